@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -362,6 +363,26 @@ QString extrait_w(const QString& texte, int n, QChar separateur) {
     return texte.mid(debut, fin - debut);
 }
 
+void champs_w(QStringView texte, QChar separateur, QList<QStringView>& champs) {
+    champs.clear();
+    const QChar* t = texte.data();
+    const qsizetype taille = texte.size();
+    if (taille == 0) return;
+    qsizetype d = (t[0] == separateur) ? 1 : 0;
+    const qsizetype f = (t[taille - 1] == separateur) ? taille - 1 : taille;
+    if (f < d) return;
+    for (;;) {
+        qsizetype i = d;
+        while (i < f && t[i] != separateur)
+            ++i;
+        qsizetype debut = d, fin = i;
+        bornes_sans_espaces(t, debut, fin);
+        champs.append(texte.sliced(debut, fin - debut));
+        if (i >= f) return;
+        d = i + 1;
+    }
+}
+
 int extrait_entier(const QByteArray& texte, int n, char separateur, int defaut) {
     const QByteArray champ = extrait(texte, n, separateur);
     qsizetype debut = 0;
@@ -401,10 +422,20 @@ QByteArray garde_car_min(unsigned char code_min, const QByteArray& texte) {
 }
 
 QString garde_car_min_w(char16_t code_min, const QString& texte) {
-    QString resultat;
-    resultat.reserve(texte.size());
-    for (QChar c : texte)
-        if (c.unicode() >= code_min) resultat.append(c);
+    // Almost every line has nothing to drop: it is then shared, not copied.
+    const char16_t* t = reinterpret_cast<const char16_t*>(texte.constData());
+    const qsizetype taille = texte.size();
+    qsizetype i = 0;
+    while (i < taille && t[i] >= code_min)
+        ++i;
+    if (i == taille) return texte;
+    QString resultat(taille, Qt::Uninitialized);
+    char16_t* sortie = reinterpret_cast<char16_t*>(resultat.data());
+    std::copy(t, t + i, sortie);
+    qsizetype j = i;
+    for (; i < taille; ++i)
+        if (t[i] >= code_min) sortie[j++] = t[i];
+    resultat.truncate(j);
     return resultat;
 }
 
@@ -449,7 +480,7 @@ void coupe_accolade(const QByteArray& texte, QByteArray& avant, QByteArray& deda
     avant = a;
 }
 
-int position_hms_w(const QString& texte) {
+int position_hms_w(QStringView texte) {
     const qsizetype taille = texte.size();
     const QChar* t = texte.constData();
     for (qsizetype i = 0; i + 3 < taille; ++i)
@@ -458,7 +489,7 @@ int position_hms_w(const QString& texte) {
     return 0;
 }
 
-bool contient_hms_w(const QString& texte) {
+bool contient_hms_w(QStringView texte) {
     return position_hms_w(texte) != 0;
 }
 
