@@ -1,8 +1,6 @@
 #include "app/execution_sans_fenetre.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -19,22 +17,13 @@
 #include "acquisition/boucle_lignes.h"
 #include "acquisition/fichier_enregistrement.h"
 #include "acquisition/lance_acquisition.h"
-#include "acquisition/rapport_memoire.h"
+#include "app/rapport_execution.h"
 #include "parametres/fichiers_parametres.h"
 #include "serie/ouverture_com.h"
 #include "trace/rendu_courbes.h"
 #include "util/cp1252.h"
 
 namespace {
-
-QTextStream& erreurs() {
-    static QTextStream flux(stderr);
-    return flux;
-}
-
-void dit_erreur(const QString& texte) {
-    erreurs() << "probelog : " << texte << Qt::endl;
-}
 
 // ---- SIGINT / SIGTERM: stop the acquisition and save ----
 
@@ -86,50 +75,6 @@ private:
 #endif
 };
 
-// ---- the report of a run without window ----
-
-// Keeps the texts like the windows would show them, tells the operator's messages on the error
-// output, and decides at each pass whether the run has to stop.
-class TRapport_execution : public TRapport_memoire {
-public:
-    TRapport_execution(TProgramme& programme, const TOptions& options)
-        : programme(programme), options(options) {}
-
-    void message(const QString& texte) override {
-        TRapport_memoire::message(texte);
-        dit_erreur(texte);
-    }
-
-    void traite_evenements() override {
-        QCoreApplication::processEvents();
-        TEtat_acquisition& etat = programme.etat;
-        const std::int32_t n = programme.stock.nb_mesures;
-        if (options.t0 >= 0 && !etat.t0_marque() && n >= options.t0) marque_t0(programme);
-        if (signal_recu) arrete(QStringLiteral("interrompu"));
-        if (options.points >= 0 && n >= options.points) arrete(QStringLiteral("points"));
-        if (options.duree >= 0 && chrono.isValid() && chrono.elapsed() >= options.duree * 1000)
-            arrete(QStringLiteral("durée"));
-        if (options.demo >= 0) {
-            // Without waits the demonstration loop comes here exactly once a pass: after pass N
-            // the next pass stores nothing and the loop ends.
-            if (++passages > options.demo) arrete(QStringLiteral("passages"));
-            instant_simule = instant_simule.addSecs(1);
-        }
-    }
-
-    void arrete(const QString& raison) {
-        if (raison_arret.isEmpty()) raison_arret = raison;
-        programme.etat.arret = true;
-    }
-
-    TProgramme& programme;
-    const TOptions& options;
-    QElapsedTimer chrono;
-    int passages = 0;
-    QDateTime instant_simule;
-    QString raison_arret; // empty when the loop ended on its own
-};
-
 // Lines of a text file as a text list shows them: CR LF, LF or a lone CR end a line, no empty
 // last line for the final line end.
 bool lit_lignes_fichier(const QString& chemin, QStringList& lignes) {
@@ -174,7 +119,7 @@ QString dossier_de_travail(const TReglages& reglages) {
 } // namespace
 
 int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
-    TRapport_execution rapport(programme, options);
+    TRapport_execution rapport(programme, options, signal_recu);
     const auto signale = [](const QString& texte) { dit_erreur(texte); };
 
     // The settings and the instrument table, as the parameters window loads them.
