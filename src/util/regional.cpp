@@ -1,18 +1,25 @@
 #include "util/regional.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 
 namespace regional {
 
 namespace {
 TRegional valeurs_courantes{',', QStringLiteral("dd/MM/yyyy")};
 
-// printf writes the C library's decimal point, which a process locale may have changed: any
-// '.' or ',' it wrote is the decimal point (no grouping is asked for).
-QString remplace_point(QString texte) {
+QString ecrit(double valeur, std::chars_format forme, int precision, int largeur) {
+    char tampon[512];
+    const std::to_chars_result r =
+        std::to_chars(tampon, tampon + sizeof tampon, valeur, forme, precision);
+    const qsizetype longueur = r.ec == std::errc() ? r.ptr - tampon : 0;
+    const qsizetype blancs = std::max<qsizetype>(0, largeur - longueur);
+    QString texte(blancs + longueur, Qt::Uninitialized);
+    QChar* sortie = texte.data();
+    std::fill(sortie, sortie + blancs, QLatin1Char(' '));
     const QLatin1Char signe(valeurs_courantes.signe_decimal);
-    for (QChar& c : texte)
-        if (c == QLatin1Char('.') || c == QLatin1Char(',')) c = signe;
+    for (qsizetype i = 0; i < longueur; ++i)
+        sortie[blancs + i] = tampon[i] == '.' ? signe : QLatin1Char(tampon[i]);
     return texte;
 }
 } // namespace
@@ -63,18 +70,17 @@ bool lit_date_heure(const QString& texte, QDateTime& instant) {
     return true;
 }
 
+// printf's "%*.*f" and "%.15g": std::to_chars writes the same digits for a precision, with no
+// locale to consult and at a fraction of the cost; its '.' becomes the PC decimal sign. The
+// text is right-aligned in `largeur` characters.
 QString format_fixe(double valeur, int largeur, int decimales) {
-    char tampon[512];
     if (decimales < 0) decimales = 0;
     if (decimales > 30) decimales = 30;
-    std::snprintf(tampon, sizeof tampon, "%*.*f", largeur, decimales, valeur);
-    return remplace_point(QString::fromLatin1(tampon));
+    return ecrit(valeur, std::chars_format::fixed, decimales, largeur);
 }
 
 QString format_general(double valeur) {
-    char tampon[64];
-    std::snprintf(tampon, sizeof tampon, "%.15g", valeur);
-    return remplace_point(QString::fromLatin1(tampon));
+    return ecrit(valeur, std::chars_format::general, 15, 0);
 }
 
 } // namespace regional

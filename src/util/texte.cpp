@@ -608,13 +608,19 @@ double arrondi_significatif(int direction, int chiffres, double x) {
     // The mantissa carries 15 digits: more cannot be asked, fewer than one means one.
     if (chiffres < 1) chiffres = 1;
     if (chiffres > 15) chiffres = 15;
-    // Scientific writing with 15 significant digits, e.g. 1.23450000000000E+003.
+    // Scientific writing with 15 significant digits, e.g. 1.23450000000000e+03.
     char ecrit[64];
-    std::snprintf(ecrit, sizeof ecrit, "%.14E", x);
-    const char* e = std::strchr(ecrit, 'E');
-    if (!e) return x;
-    const double mantisse = en_reel(QByteArray(ecrit, int(e - ecrit)));
-    const int exposant = en_entier(QByteArray(e + 1));
+    const std::to_chars_result r =
+        std::to_chars(ecrit, ecrit + sizeof ecrit, x, std::chars_format::scientific, 14);
+    if (r.ec != std::errc()) return x;
+    const char* e = std::find(ecrit, r.ptr, 'e');
+    if (e == r.ptr) return x;
+    double mantisse = 0;
+    int exposant = 0;
+    const char* debut_exposant = e + 1 < r.ptr && e[1] == '+' ? e + 2 : e + 1;
+    if (std::from_chars(ecrit, e, mantisse).ec != std::errc() ||
+        std::from_chars(debut_exposant, r.ptr, exposant).ec != std::errc())
+        return x;
     // The mantissa times 10^14 is a whole number of 15 digits; rounding it in whole numbers
     // keeps representation noise (1.1 x 10 = 11.000000000000002) from moving the result.
     const long long m = std::llround(mantisse * 1e14);
@@ -633,10 +639,12 @@ double arrondi_significatif(int direction, int chiffres, double x) {
     // result is the double nearest to it (3 x 10^-1 gives 0.3, not 0.30000000000000004).
     const int puissance = exposant - (chiffres - 1);
     char nombre[48];
-    const int longueur = std::snprintf(nombre, sizeof nombre, "%lldE%d", q, puissance);
+    char* fin = std::to_chars(nombre, nombre + 24, q).ptr;
+    *fin++ = 'E';
+    fin = std::to_chars(fin, nombre + sizeof nombre, puissance).ptr;
     double resultat = 0;
-    const auto r = std::from_chars(nombre, nombre + longueur, resultat);
-    if (r.ec == std::errc::result_out_of_range)
+    const auto lu = std::from_chars(nombre, fin, resultat);
+    if (lu.ec == std::errc::result_out_of_range)
         resultat = std::copysign(puissance > 0 ? HUGE_VAL : 0.0, double(q));
     return resultat;
 }
