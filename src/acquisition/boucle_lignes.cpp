@@ -272,10 +272,15 @@ QString nombre_groupe(std::int32_t n) {
 }
 
 void rejoue_lignes(TProgramme& programme, TRapport& rapport, QStringList lignes) {
+    lignes.append(QStringLiteral("fin"));
+    TSource_relecture source(lignes, programme.etat);
+    rejoue(programme, rapport, source);
+}
+
+void rejoue(TProgramme& programme, TRapport& rapport, TSource_lignes& source) {
     TEtat_acquisition& etat = programme.etat;
     etat.relecture = true;
     etat.ligne_relecture = 4;
-    lignes.append(QStringLiteral("fin"));
     // The running values and the decoded lines stay hidden while the log is replayed.
     static const char* const pendant_relecture[] = {"Memo2", "Label_val_grand1", "Label_val_grand2",
                                                     "Label_zero", "Label_hauteur"};
@@ -288,7 +293,6 @@ void rejoue_lignes(TProgramme& programme, TRapport& rapport, QStringList lignes)
     for (const char* objet : pendant_relecture)
         rapport.visible(objet, false);
 
-    TSource_relecture source(lignes, etat);
     boucle_lignes(programme, rapport, source);
 
     for (const char* objet : pendant_relecture)

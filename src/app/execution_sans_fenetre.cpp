@@ -17,6 +17,7 @@
 #include "acquisition/boucle_lignes.h"
 #include "acquisition/fichier_enregistrement.h"
 #include "acquisition/lance_acquisition.h"
+#include "acquisition/source_fichier.h"
 #include "app/rapport_execution.h"
 #include "parametres/fichiers_parametres.h"
 #include "serie/ouverture_com.h"
@@ -75,19 +76,6 @@ private:
 #endif
 };
 
-// Lines of a text file as a text list shows them: CR LF, LF or a lone CR end a line, no empty
-// last line for the final line end.
-bool lit_lignes_fichier(const QString& chemin, QStringList& lignes) {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly)) return false;
-    QString texte = depuis_fichier_texte(fichier.readAll());
-    texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    texte.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    lignes = texte.split(QLatin1Char('\n'));
-    if (!lignes.isEmpty() && lignes.last().isEmpty()) lignes.removeLast();
-    return true;
-}
-
 // The decoded lines in the record-file form: Windows-1252, CR LF after every line, written
 // whole or not at all.
 bool ecrit_sortie(const QString& chemin, const QList<QByteArray>& lignes, QString& erreur) {
@@ -134,8 +122,9 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
     TReglages& reglages = programme.reglages;
     reglages.nom_multimetre = programme.tableau.lit_cellule_active("multim\xE8tre", 0);
 
-    QStringList lignes_relues;
-    if (!options.rejouer.isEmpty() && !lit_lignes_fichier(options.rejouer, lignes_relues)) {
+    // The log is read as it is replayed, never held whole.
+    TSource_fichier_relecture relecture(programme.etat);
+    if (!options.rejouer.isEmpty() && !relecture.ouvre(options.rejouer)) {
         dit_erreur(QStringLiteral("impossible d'ouvrir le fichier %1").arg(options.rejouer));
         return 1;
     }
@@ -162,7 +151,7 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
         reglages.mode_demo = false;
         programme.attente = [](int) {};
         try {
-            rejoue_lignes(programme, rapport, lignes_relues);
+            rejoue(programme, rapport, relecture);
         } catch (const ErreurConversion& erreur) {
             dit_erreur(QStringLiteral("tableau des multimètres : ") + erreur.message());
             return 1;
