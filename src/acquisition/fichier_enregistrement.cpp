@@ -53,13 +53,14 @@ QString texte_lignes(const TLignes_decodees& lignes) {
 
 namespace {
 
-bool ecrit_fichier_lignes(const QString& chemin, const QList<QByteArray>& lignes) {
+bool ecrit_fichier_lignes(const QString& chemin, const TListe_lignes& lignes) {
     // Written beside the old file and renamed over it: a full disk or a pulled stick never
     // leaves a truncated record file in place of a good one.
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly)) return false;
-    for (const QByteArray& ligne : lignes) {
-        fichier.write(ligne);
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        const QByteArrayView ligne = lignes.vue(i);
+        fichier.write(ligne.data(), ligne.size());
         fichier.write("\r\n", 2);
     }
     return fichier.commit();

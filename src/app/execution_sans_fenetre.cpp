@@ -78,14 +78,15 @@ private:
 
 // The decoded lines in the record-file form: Windows-1252, CR LF after every line, written
 // whole or not at all.
-bool ecrit_sortie(const QString& chemin, const QList<QByteArray>& lignes, QString& erreur) {
+bool ecrit_sortie(const QString& chemin, const TListe_lignes& lignes, QString& erreur) {
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly)) {
         erreur = fichier.errorString();
         return false;
     }
-    for (const QByteArray& ligne : lignes) {
-        fichier.write(ligne);
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        const QByteArrayView ligne = lignes.vue(i);
+        fichier.write(ligne.data(), ligne.size());
         fichier.write("\r\n", 2);
     }
     if (!fichier.commit()) {
