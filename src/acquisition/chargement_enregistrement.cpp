@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "acquisition/decodeur.h"
 #include "util/cp1252.h"
 #include "util/regional.h"
 #include "util/texte.h"
@@ -245,6 +246,11 @@ bool lit_lignes_enregistrement(QList<QByteArray> lignes, TFichier_enregistrement
         const qsizetype tiret = lignes.at(entete).indexOf('-');
         resultat.prefixe_lu = tiret >= 0;
         if (tiret >= 0) resultat.prefixe = lignes.at(entete).left(tiret);
+        const QList<QByteArray> colonnes = lignes.at(entete).split('\t');
+        const QByteArray colonne5 = colonnes.value(4);
+        const qsizetype ouvre = colonne5.indexOf('['), ferme = colonne5.lastIndexOf(']');
+        if (ouvre >= 0 && ferme > ouvre)
+            resultat.unite_entete = colonne5.mid(ouvre + 1, ferme - ouvre - 1);
     }
 
     TLignes_decodees& decodees = resultat.lignes;
@@ -295,6 +301,16 @@ void adopte_fichier_enregistrement(TProgramme& programme, TRapport& rapport,
     if (fichier.premier_point_tracage > 0 && fichier.heure_t0.isValid()) {
         etat.indice_t0 = fichier.premier_point_tracage;
         etat.heure_t0 = fichier.heure_t0;
+    }
+
+    // New points are converted to the unit prefix of the loaded ones.
+    const QByteArray& unite = programme.multimetre_actif.unite[1];
+    const QByteArray& entre_crochets = fichier.unite_entete;
+    if (n > 0 && entre_crochets.endsWith(unite) && entre_crochets.size() - unite.size() <= 1) {
+        etat.prefixe_initial = entre_crochets.left(entre_crochets.size() - unite.size());
+        etat.prefixe_courant = etat.prefixe_initial;
+        etat.nb_decimales =
+            cherche_decimales(programme.reglages.nb_decimale_1, etat.prefixe_initial, "0");
     }
 
     etat.reprise = true;

@@ -46,6 +46,7 @@ struct TFichier_enregistrement {
     QByteArray prefixe;        // header text in front of its first '-'
     bool prefixe_lu = false;   // false when the header holds no '-'
     QByteArray nom_multimetre; // third '-' field of the header's first column
+    QByteArray unite_entete;   // what the header's fifth column holds between '[' and ']'
     // Extremes of the two quantities over the points (0 / 1000000 without points).
     double max_lu1 = 0, min_lu1 = 1000000, max_lu2 = 0, min_lu2 = 1000000;
     // First point whose tracing-time column is filled (t0 was marked), 0 when none, and the
@@ -74,6 +75,7 @@ bool lit_fichier_enregistrement(const QString& chemin, TFichier_enregistrement& 
 // Makes a read file the program's: its store, its decoded lines (counted as saved: they are on
 // disk already), the running results of its points (extremes, t0), reprise set so that "Start
 // (base)" continues it, the point count, the instrument name and the prefix from its header,
-// the plot redrawn over the whole file. `nom` is the file name shown in Label22.
+// the unit prefix of quantity 1 when the header names it with the active instrument's unit, the
+// plot redrawn over the whole file. `nom` is the file name shown in Label22.
 void adopte_fichier_enregistrement(TProgramme& programme, TRapport& rapport,
                                    TFichier_enregistrement&& fichier, const QString& nom);

@@ -239,6 +239,7 @@ TEST_F(Chargement, LeFichierDevientLesPointsEtLesLignesDecodees) {
     Locale_temporaire regional(QStringLiteral("fr_FR"));
     acquisition_precedente();
     const QList<QByteArray> lignes = fichier(69, 30);
+    programme.tableau.actualise_multimetre(programme.multimetre_actif);
     TFichier_enregistrement f;
     ASSERT_TRUE(lit_lignes_enregistrement(lignes, f));
     adopte_fichier_enregistrement(programme, rapport, std::move(f), QStringLiteral("essai.txt"));
@@ -258,6 +259,7 @@ TEST_F(Chargement, LeFichierDevientLesPointsEtLesLignesDecodees) {
     EXPECT_EQ(programme.etat.indice_t0, 30);
     EXPECT_EQ(programme.etat.heure_t0, QDateTime(QDate(2024, 5, 1), QTime(14, 0, 30)));
     EXPECT_EQ(programme.reglages.prefixe, "Forage1");
+    EXPECT_EQ(programme.etat.prefixe_initial, "\xB5"); // "[µS/cm]" with the unit "S/cm"
 
     EXPECT_EQ(rapport.texte_de("Button_START"), QStringLiteral("Continue"));
     EXPECT_EQ(rapport.texte_de("Label_n"), QStringLiteral("69"));

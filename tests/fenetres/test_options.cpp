@@ -31,6 +31,18 @@ TEST(Options, LignesCorrectes) {
     EXPECT_TRUE(c.erreur.isEmpty()) << c.erreur.toStdString();
     EXPECT_EQ(c.points, 10);
     EXPECT_DOUBLE_EQ(c.duree, 2.5);
+
+    const TOptions d =
+        analyse({"--sans-fenetre", "--ouvrir", "f.txt", "--comme", "probelog", "--demo", "5"});
+    EXPECT_TRUE(d.erreur.isEmpty()) << d.erreur.toStdString();
+    EXPECT_EQ(d.ouvrir, QStringLiteral("f.txt"));
+    EXPECT_EQ(d.comme, QStringLiteral("probelog"));
+    EXPECT_EQ(d.demo, 5);
+
+    // A file named with the window: opened at start-up.
+    const TOptions e = analyse({"--locale", "fr_FR", "/tmp/essai 1.txt"});
+    EXPECT_TRUE(e.erreur.isEmpty()) << e.erreur.toStdString();
+    EXPECT_EQ(e.fichier, QStringLiteral("/tmp/essai 1.txt"));
 }
 
 TEST(Options, ErreursDUtilisationEnFrancais) {
@@ -49,7 +61,18 @@ TEST(Options, ErreursDUtilisationEnFrancais) {
         {{"--sans-fenetre", "--demo", "3", "--taille", "10x10"}, "--taille attend"},
         {{"--sans-fenetre", "--demo", "3", "--taille", "grand"}, "--taille attend"},
         {{"--locale", "xx_YY_nimporte"}, "--locale : réglages régionaux inconnus"},
-        {{"reste"}, "argument inattendu"},
+        {{"reste", "encore"}, "argument inattendu"},
+        {{"--sans-fenetre", "--demo", "3", "reste"}, "argument inattendu"},
+        {{"--sans-fenetre", "--ouvrir", "f", "--rejouer", "g"},
+         "--sans-fenetre demande un seul mode"},
+        {{"--sans-fenetre", "--ouvrir", "f", "--demo", "3", "--port", "p"},
+         "--sans-fenetre demande un seul mode"},
+        {{"--sans-fenetre", "--ouvrir", "f", "--comme", "texte"},
+         "--comme attend probelog ou auto"},
+        {{"--sans-fenetre", "--demo", "3", "--comme", "auto"}, "--comme va avec --ouvrir"},
+        {{"--sans-fenetre", "--ouvrir", "f", "--comme", "auto", "--demo", "3"},
+         "--demo et --port continuent un fichier ProbeLOG"},
+        {{"--ouvrir", "f"}, "--demo, --rejouer, --ouvrir"},
         {{"--reglages"}, "valeur manquante"},
     };
     for (const auto& c : cas) {
