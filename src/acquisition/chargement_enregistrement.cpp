@@ -242,10 +242,20 @@ bool lit_lignes_enregistrement(QList<QByteArray> lignes, TFichier_enregistrement
     // The header: "<prefix>-heure-<instrument>\tn\theure...".
     if (entete < c) {
         const QString premier = extrait_w(depuis_1252(lignes.at(entete)), 1, QLatin1Char('\t'));
-        resultat.nom_multimetre = vers_1252(extrait_w(premier, 3, QLatin1Char('-')));
-        const qsizetype tiret = lignes.at(entete).indexOf('-');
-        resultat.prefixe_lu = tiret >= 0;
-        if (tiret >= 0) resultat.prefixe = lignes.at(entete).left(tiret);
+        // "-heure-" parts the prefix from the instrument, so a prefix or an instrument name
+        // holding a '-' ("Forage-2", "WTW-340i") comes back whole. A header without it: the
+        // text in front of the first '-', and the third '-' field.
+        const qsizetype heure = premier.indexOf(QLatin1String("-heure-"));
+        if (heure >= 0) {
+            resultat.prefixe = vers_1252(premier.left(heure));
+            resultat.nom_multimetre = vers_1252(premier.mid(heure + 7));
+            resultat.prefixe_lu = true;
+        } else {
+            resultat.nom_multimetre = vers_1252(extrait_w(premier, 3, QLatin1Char('-')));
+            const qsizetype tiret = lignes.at(entete).indexOf('-');
+            resultat.prefixe_lu = tiret >= 0;
+            if (tiret >= 0) resultat.prefixe = lignes.at(entete).left(tiret);
+        }
         const QList<QByteArray> colonnes = lignes.at(entete).split('\t');
         const QByteArray colonne5 = colonnes.value(4);
         const qsizetype ouvre = colonne5.indexOf('['), ferme = colonne5.lastIndexOf(']');

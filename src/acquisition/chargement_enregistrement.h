@@ -42,11 +42,12 @@ struct TFichier_enregistrement {
     // The file's lines as decoded lines: all of them in the main list, the mirror without the
     // link-test line.
     TLignes_decodees lignes;
-    int ligne_entete = 0;      // index of the header: 0, or 1 after a link test
-    QByteArray prefixe;        // header text in front of its first '-'
-    bool prefixe_lu = false;   // false when the header holds no '-'
-    QByteArray nom_multimetre; // third '-' field of the header's first column
-    QByteArray unite_entete;   // what the header's fifth column holds between '[' and ']'
+    int ligne_entete = 0; // index of the header: 0, or 1 after a link test
+    // The header's first column is "<prefix>-heure-<instrument>".
+    QByteArray prefixe;
+    bool prefixe_lu = false; // false when the header holds no '-'
+    QByteArray nom_multimetre;
+    QByteArray unite_entete; // what the header's fifth column holds between '[' and ']'
     // Extremes of the two quantities over the points (0 / 1000000 without points).
     double max_lu1 = 0, min_lu1 = 1000000, max_lu2 = 0, min_lu2 = 1000000;
     // First point whose tracing-time column is filled (t0 was marked), 0 when none, and the

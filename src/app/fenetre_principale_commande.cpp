@@ -403,10 +403,7 @@ void TForm1::connecte_controles() {
         Edit_repertoire->setToolTip(QStringLiteral("   ") + programme.reglages.repertoire_travail +
                                     QStringLiteral("    "));
     });
-    // Reopening a record file comes with the file panel; until then the button says so.
-    Button_open_file->setEnabled(false);
-    Button_open_file->setToolTip(
-        QStringLiteral("relecture d'un fichier enregistré : prochaine version"));
+    connecte_ouverture();
     // Edits that the core reads, kept in the settings record as the operator types.
     connect(Edit_Prefixe, &QLineEdit::textChanged, this,
             [this](const QString& t) { programme.reglages.prefixe = vers_1252(t); });

@@ -5,6 +5,8 @@
 #include <QSerialPortInfo>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimer>
+#include <QTimer>
 #include <clocale>
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
@@ -116,5 +118,9 @@ int main(int argc, char** argv) {
         !programme.reglages.mode_demo)
         form1.CheckBox_demo->click();
     form1.show();
+    // A file named on the command line (a desktop's "open with"), once the window is up.
+    if (!options.fichier.isEmpty())
+        QTimer::singleShot(0, &form1,
+                           [&form1, &options] { form1.ouvre_fichier(options.fichier, 1); });
     return QApplication::exec();
 }

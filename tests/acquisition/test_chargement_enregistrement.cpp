@@ -160,14 +160,25 @@ TEST(LitLignesEnregistrement, EnteteTailleEtLignesDecodees) {
         // Without rows the header goes: the first new point writes one.
         {"entete_seule", {entete}, 0, 10001, 0, 0, "Forage1", "Multi 3430"},
         {"test_com_sans_point", {ok}, 0, 10001, 1, 0, "", ""},
+        // Cut at "-heure-", not at the first '-'.
         {"prefixe_avec_tiret",
          {"Forage-2-heure-WTW3430\tn", rangee(1)},
          1,
          10002,
          2,
          2,
-         "Forage",
-         "heure"},
+         "Forage-2",
+         "WTW3430"},
+        {"multimetre_avec_tiret",
+         {"F1-heure-WTW-340i\tn", rangee(1)},
+         1,
+         10002,
+         2,
+         2,
+         "F1",
+         "WTW-340i"},
+        {"prefixe_vide", {"-heure-Multi 3430\tn", rangee(1)}, 1, 10002, 2, 2, "", "Multi 3430"},
+        {"entete_etranger", {"A-B-C-D\tn", rangee(1)}, 1, 10002, 2, 2, "A", "C"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
