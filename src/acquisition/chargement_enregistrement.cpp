@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "acquisition/decodeur.h"
+#include "acquisition/traceur.h"
 #include "util/cp1252.h"
 #include "util/regional.h"
 #include "util/texte.h"
@@ -303,6 +304,9 @@ void adopte_fichier_enregistrement(TProgramme& programme, TRapport& rapport,
     etat.max_lu2 = fichier.max_lu2;
     etat.min_lu2 = fichier.min_lu2;
     if (n > 0) {
+        // The axes take in the whole file, as they would have during its acquisition.
+        elargit_axes(programme.multimetre_actif, rapport, etat.max_lu1, etat.max_lu2);
+        elargit_axes(programme.multimetre_actif, rapport, etat.min_lu1, etat.min_lu2);
         rapport.texte("Label_y1_max_lu", regional::format_fixe(etat.max_lu1, 5, 1));
         rapport.texte("Label_y1_min_lu", regional::format_fixe(etat.min_lu1, 5, 1));
         rapport.texte("Label_y2_max_lu", regional::format_fixe(etat.max_lu2, 5, 1));
@@ -322,6 +326,8 @@ void adopte_fichier_enregistrement(TProgramme& programme, TRapport& rapport,
         etat.nb_decimales =
             cherche_decimales(programme.reglages.nb_decimale_1, etat.prefixe_initial, "0");
     }
+
+    recalcule_traceur(programme, rapport);
 
     etat.reprise = true;
     rapport.texte("Button_START", QStringLiteral("Continue"));

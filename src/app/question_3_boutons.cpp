@@ -14,7 +14,9 @@ TQuestion_3_boutons::TQuestion_3_boutons(const QString& message, const QString& 
     setObjectName(QStringLiteral("question_3_boutons"));
     setWindowTitle(QStringLiteral(" P r o b e L O G "));
     setModal(true);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A frame with its close button only, as a message dialog has.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     const int marge = 8, icone = 32;
     auto* image = new QLabel(this);

@@ -271,6 +271,9 @@ TEST_F(Chargement, LeFichierDevientLesPointsEtLesLignesDecodees) {
     EXPECT_EQ(programme.etat.heure_t0, QDateTime(QDate(2024, 5, 1), QTime(14, 0, 30)));
     EXPECT_EQ(programme.reglages.prefixe, "Forage1");
     EXPECT_EQ(programme.etat.prefixe_initial, "\xB5"); // "[µS/cm]" with the unit "S/cm"
+    // The axes take in the file's values.
+    EXPECT_GE(programme.multimetre_actif.y_max[1], 569.25);
+    EXPECT_LE(programme.multimetre_actif.y_min[1], 501.25);
 
     EXPECT_EQ(rapport.texte_de("Button_START"), QStringLiteral("Continue"));
     EXPECT_EQ(rapport.texte_de("Label_n"), QStringLiteral("69"));

@@ -219,10 +219,10 @@ TEST_F(Execution, CodesDeSortie) {
 
 // A record file written by the runner, opened again: as it was, continued, or as the other kind.
 TEST_F(Execution, OuvrirUnFichierProbelogPuisLeContinuer) {
-    ASSERT_EQ(lance({QStringLiteral("--demo"), QStringLiteral("20"), QStringLiteral("--t0"),
-                     QStringLiteral("10"), QStringLiteral("--sortie"), chemin("a.txt")})
-                  .code,
-              0);
+    const Resultat ecrit =
+        lance({QStringLiteral("--demo"), QStringLiteral("20"), QStringLiteral("--t0"),
+               QStringLiteral("10"), QStringLiteral("--sortie"), chemin("a.txt")});
+    ASSERT_EQ(ecrit.code, 0);
     const QByteArray a = lit_fichier(chemin("a.txt"));
 
     // Opened and saved at once: the same bytes.
@@ -231,6 +231,11 @@ TEST_F(Execution, OuvrirUnFichierProbelogPuisLeContinuer) {
     ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
     EXPECT_EQ(r.ligne("points : "), QStringLiteral("20"));
     EXPECT_EQ(lit_fichier(chemin("b.txt")), a);
+    // Baseline, peak and area as they stood at the end of the acquisition.
+    EXPECT_EQ(r.ligne("Label_zero : "), ecrit.ligne("Label_zero : "));
+    EXPECT_EQ(r.ligne("Label_hauteur : "), ecrit.ligne("Label_hauteur : "));
+    EXPECT_TRUE(r.ligne("Label_zero : ").contains(QStringLiteral("aire")))
+        << r.sortie.toStdString();
 
     // Continued by 5 passes of the demonstration: one header, the 20 rows, then 21 to 25, the
     // tracing time going on from the loaded t0.
