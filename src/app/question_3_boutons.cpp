@@ -54,11 +54,9 @@ TQuestion_3_boutons::TQuestion_3_boutons(const QString& message, const QString& 
     const int hauteur = marge + qMax(place.height(), icone) + 16 + hauteur_bouton + marge + 20;
     const int y = hauteur - 50;
 
-    int ecart = 0;
-    if (nombre == 3)
-        ecart = (largeur - 520) / 4;
-    else if (nombre == 2)
-        ecart = (largeur - 380) / 3;
+    // The free width shared evenly before and between the buttons: (width - 520) / 4 with all
+    // three, a single button centred.
+    const int ecart = (largeur - somme) / (nombre + 1);
     int x = nombre == 1 ? (largeur - largeurs[0]) / 2 : ecart;
     for (int k = 0; k < 3; ++k) {
         if (k > 0 && textes[k].isEmpty()) continue;
