@@ -24,17 +24,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     const int longueur = longueur_bloc(lignes, "__");
     if (longueur < 0 || longueur > 100) std::abort();
 
+    // Blank lines at the end are left out.
+    QList<QByteArray> pleines = lignes;
+    while (!pleines.isEmpty() && pleines.last().trimmed().isEmpty())
+        pleines.removeLast();
+
     TFichier_enregistrement f;
     if (!lit_lignes_enregistrement(lignes, f)) {
         if (f.erreur.isEmpty() || f.stock.nb_mesures != 0) std::abort();
-        if (!lignes.isEmpty() && !f.erreur.startsWith(QStringLiteral("ligne "))) std::abort();
+        if (!pleines.isEmpty() && !f.erreur.startsWith(QStringLiteral("ligne "))) std::abort();
         return 0;
     }
-    const qsizetype points = lignes.size() - 1 - f.ligne_entete;
+    const qsizetype points = pleines.size() - 1 - f.ligne_entete;
     if (f.stock.nb_mesures != std::max<qsizetype>(0, points)) std::abort();
-    if (f.stock.capacite_mesures != lignes.size() + TStock_mesures::pas_croissance) std::abort();
+    if (f.stock.capacite_mesures != pleines.size() + TStock_mesures::pas_croissance) std::abort();
     if (qsizetype(f.stock.mesures.size()) != f.stock.capacite_mesures) std::abort();
-    if (points > 0 && f.lignes.principales != lignes) std::abort();
+    if (points > 0 && f.lignes.principales != pleines) std::abort();
     for (std::int32_t n = 1; n <= f.stock.nb_mesures; ++n)
         if (f.stock.point(n).texte_heure().size() > TMesure::taille_heure) std::abort();
     return 0;

@@ -179,9 +179,12 @@ int longueur_bloc(const QList<QByteArray>& lignes, const QByteArray& repere) {
 bool lit_lignes_enregistrement(QList<QByteArray> lignes, TFichier_enregistrement& resultat,
                                const TProgression_lecture& progression) {
     resultat = TFichier_enregistrement();
+    // Blank lines left at the end by an editor are no points (they would be drawn at 0).
+    while (!lignes.isEmpty() && lignes.last().trimmed().isEmpty())
+        lignes.removeLast();
     const qsizetype c = lignes.size();
     if (c == 0) {
-        resultat.erreur = QStringLiteral("le fichier est vide : rien n'est chargé");
+        resultat.erreur = QStringLiteral("le fichier est vide");
         return false;
     }
     // A link test's file: the list's first line, then the header; neither is a point.

@@ -67,6 +67,7 @@ using TProgression_lecture = std::function<bool(qint64 faites, qint64 total)>;
 // the time (cut to 80 characters), fields 5 to 8 quantity 1, quantity 2, pH and oxygen, read
 // with either decimal sign (empty or not a number: 0). A number that ends in a digit but is
 // malformed ('1,2,3') stops the reading: false, and `erreur` names the line counted from 1.
+// Blank lines at the end of the file are left out.
 bool lit_lignes_enregistrement(QList<QByteArray> lignes, TFichier_enregistrement& resultat,
                                const TProgression_lecture& progression = {});
 // The same from a file; "Impossible d'ouvrir le fichier <path>" when it cannot be read.

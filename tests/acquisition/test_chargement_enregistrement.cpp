@@ -127,14 +127,15 @@ TEST(LitLignesEnregistrement, ChampsDesRangees) {
         {"champs_vides_a_leur_place", "h\t1\t\t\t\t3\t\t4", "h", 0, 3, 0, 4},
         {"pas_des_nombres", "h\t1\t\t\tabc\t\t-\t1.", "h", 0, 0, 0, 0},
         {"unite_ecartee", "h\t1\t\t\t12 \xB5S\t1E3", "h", 12, 1000, 0, 0},
-        {"rangee_vide", "", "", 0, 0, 0, 0},
+        {"rangee_vide_avant_une_autre", "", "", 0, 0, 0, 0},
         {"heure_coupee_a_80", longue + "\t1\t\t\t5", QByteArray(80, 'x'), 5, 0, 0, 0},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         TFichier_enregistrement f;
-        ASSERT_TRUE(lit_lignes_enregistrement({entete, c.rangee}, f)) << f.erreur.toStdString();
-        ASSERT_EQ(f.stock.nb_mesures, 1);
+        ASSERT_TRUE(lit_lignes_enregistrement({entete, c.rangee, rangee(2)}, f))
+            << f.erreur.toStdString();
+        ASSERT_EQ(f.stock.nb_mesures, 2);
         const TMesure& p = f.stock.point(1);
         EXPECT_EQ(p.texte_heure(), c.heure);
         EXPECT_DOUBLE_EQ(p.grandeur1, c.g1);
@@ -160,6 +161,14 @@ TEST(LitLignesEnregistrement, EnteteTailleEtLignesDecodees) {
         // Without rows the header goes: the first new point writes one.
         {"entete_seule", {entete}, 0, 10001, 0, 0, "Forage1", "Multi 3430"},
         {"test_com_sans_point", {ok}, 0, 10001, 1, 0, "", ""},
+        {"lignes_blanches_finales",
+         {entete, rangee(1), "", " \t"},
+         1,
+         10002,
+         2,
+         2,
+         "Forage1",
+         "Multi 3430"},
         // Cut at "-heure-", not at the first '-'.
         {"prefixe_avec_tiret",
          {"Forage-2-heure-WTW3430\tn", rangee(1)},
@@ -212,7 +221,7 @@ TEST(LitLignesEnregistrement, NombreMalFormeNommeLaLigneEtNeChargeRien) {
     }
     TFichier_enregistrement f;
     EXPECT_FALSE(lit_lignes_enregistrement({}, f));
-    EXPECT_EQ(f.erreur, QStringLiteral("le fichier est vide : rien n'est chargé"));
+    EXPECT_EQ(f.erreur, QStringLiteral("le fichier est vide"));
     EXPECT_FALSE(lit_fichier_enregistrement(QStringLiteral("/nulle/part.txt"), f));
     EXPECT_EQ(f.erreur, QStringLiteral("Impossible d'ouvrir le fichier /nulle/part.txt"));
 }
