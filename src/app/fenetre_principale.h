@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressDialog;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -136,7 +137,8 @@ private:
     int periode_sauvegarde() const;
     bool choisit_couleur(TCouleur& couleur);
     void connecte_ouverture();
-    void charge_fichier_enregistrement(const QString& nom, QList<QByteArray> lignes);
+    void charge_fichier_enregistrement(const QString& nom, QList<QByteArray> lignes,
+                                       QProgressDialog& progression);
     void relit_fichier_auto(const QString& nom, const QList<QByteArray>& lignes, int longueur);
     void montre_memo3(const QList<QByteArray>& lignes);
 

@@ -63,6 +63,45 @@ void colore(QLabel* l, const QColor& c) {
     l->repaint();
 }
 
+// The progress of reading a file, then of loading it: shown after a second, modal for the main
+// window, so that a slow stick or a week of records neither freezes the window nor lets another
+// action start meanwhile. Its first half is the reading, its second half the loading.
+void prepare_progression(QProgressDialog& progression, const QString& nom) {
+    progression.setObjectName(QStringLiteral("progression_ouverture"));
+    progression.setWindowTitle(QStringLiteral("Probelog"));
+    progression.setLabelText(QStringLiteral("Lecture de ") + nom);
+    progression.setCancelButtonText(QStringLiteral("Annuler"));
+    progression.setRange(0, 2000);
+    progression.setWindowModality(Qt::WindowModal);
+    progression.setMinimumDuration(1000);
+    progression.setAutoReset(false);
+    progression.setAutoClose(false);
+    progression.setValue(0);
+}
+
+// `fait` of `total` in the given half; false once the operator has abandoned.
+bool avance(QProgressDialog& progression, int moitie, qint64 fait, qint64 total) {
+    const int valeur = moitie * 1000 + int(total > 0 ? fait * 1000 / total : 1000);
+    if (valeur != progression.value()) progression.setValue(valeur);
+    QApplication::processEvents();
+    return !progression.wasCanceled();
+}
+
+// The whole file, read in pieces with its progress; false when it cannot be read or the reading
+// was abandoned.
+bool lit_en_morceaux(QFile& fichier, QByteArray& contenu, QProgressDialog& progression) {
+    const qint64 taille = fichier.size();
+    contenu.clear();
+    if (taille > 0) contenu.reserve(taille);
+    constexpr qint64 morceau = 1 << 20;
+    for (;;) {
+        const QByteArray lu = fichier.read(morceau);
+        if (lu.isEmpty()) return !fichier.error() || fichier.atEnd();
+        contenu += lu;
+        if (!avance(progression, 0, contenu.size(), taille)) return false;
+    }
+}
+
 } // namespace
 
 void TForm1::connecte_ouverture() {
@@ -108,24 +147,31 @@ void TForm1::Button_open_fileClick() {
 }
 
 void TForm1::ouvre_fichier(const QString& chemin, int genre) {
+    const QString nom = QFileInfo(chemin).fileName();
     QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly)) {
-        QMessageBox::warning(this, QStringLiteral("Probelog"),
-                             QStringLiteral("Impossible d'ouvrir le fichier %1").arg(chemin));
+    QProgressDialog progression(this);
+    prepare_progression(progression, nom);
+    QByteArray contenu;
+    if (!fichier.open(QIODevice::ReadOnly) || !lit_en_morceaux(fichier, contenu, progression)) {
+        progression.reset();
+        if (!progression.wasCanceled())
+            QMessageBox::warning(this, QStringLiteral("Probelog"),
+                                 QStringLiteral("Impossible d'ouvrir le fichier %1").arg(chemin));
         return;
     }
     QList<QByteArray> lignes;
     {
         TCurseur_attente attente;
-        lignes = decoupe_lignes(fichier.readAll());
+        lignes = decoupe_lignes(contenu);
+        contenu = QByteArray();
     }
-    const QString nom = QFileInfo(chemin).fileName();
     Memo3->setGeometry(Edit_y1_graduation->x(), 40, width() - Edit_y1_graduation->x() - 50, 345);
     const QByteArray& repere = programme.multimetre_actif.fin_de_bloc;
     const int longueur = longueur_bloc(lignes, repere);
 
     // The other kind than asked: the operator sees the file's lines and decides.
     const auto confirme = [&](const QString& question) {
+        progression.reset();
         montre_memo3(lignes);
         const bool oui = QMessageBox::question(this, QStringLiteral("Probelog"), question,
                                                QMessageBox::Yes | QMessageBox::No |
@@ -135,7 +181,7 @@ void TForm1::ouvre_fichier(const QString& chemin, int genre) {
     };
     if (genre == 1) {
         if (longueur == 0)
-            charge_fichier_enregistrement(nom, std::move(lignes));
+            charge_fichier_enregistrement(nom, std::move(lignes), progression);
         else if (confirme(QStringLiteral(" problème avec le fichier <") + nom +
                           QStringLiteral(">\n\n il semble que c'est un fichier d'acquisition "
                                          "Automatique du multimètre  \n\n le traiter ainsi ?\n\n"
@@ -150,7 +196,7 @@ void TForm1::ouvre_fichier(const QString& chemin, int genre) {
                           QStringLiteral(">\n\n il semble que c'est un fichier ProbeLOG  "
                                          "(vérifier ce repère dans les paramètres)\n\n Traiter "
                                          "comme un fichier ProbeLOG ?\n\n")))
-            charge_fichier_enregistrement(nom, std::move(lignes));
+            charge_fichier_enregistrement(nom, std::move(lignes), progression);
     }
 }
 
@@ -168,25 +214,16 @@ void TForm1::montre_memo3(const QList<QByteArray>& lignes) {
     Memo3->raise();
 }
 
-void TForm1::charge_fichier_enregistrement(const QString& nom, QList<QByteArray> lignes) {
+void TForm1::charge_fichier_enregistrement(const QString& nom, QList<QByteArray> lignes,
+                                           QProgressDialog& progression) {
     TCurseur_attente attente;
     Label22->setText(nom);
     colore(Label22, couleur_texte(CheckBox_y2));
-
-    // A long file (a week of records, a slow stick) shows its progress after a second and can
-    // be abandoned; the window stays alive meanwhile. Nothing changes until it is read whole.
-    QProgressDialog progression(QStringLiteral("Lecture de ") + nom, QStringLiteral("Annuler"), 0,
-                                int(lignes.size()), this);
-    progression.setWindowTitle(QStringLiteral("Probelog"));
-    progression.setWindowModality(Qt::WindowModal);
-    progression.setMinimumDuration(1000);
-    progression.setAutoReset(false);
+    // Nothing of the program changes until the file is read whole.
     TFichier_enregistrement fichier;
     const bool lu =
-        lit_lignes_enregistrement(std::move(lignes), fichier, [&](qint64 faites, qint64) {
-            progression.setValue(int(faites));
-            QApplication::processEvents();
-            return !progression.wasCanceled();
+        lit_lignes_enregistrement(std::move(lignes), fichier, [&](qint64 faites, qint64 total) {
+            return avance(progression, 1, faites, total);
         });
     progression.reset();
     if (!lu) {
