@@ -148,6 +148,21 @@ void TForm1::Button_open_fileClick() {
 
 void TForm1::ouvre_fichier(const QString& chemin, int genre) {
     const QString nom = QFileInfo(chemin).fileName();
+    // The file replaces the points and the decoded lines: ones not yet saved (a link test, a
+    // replay) are offered a save first.
+    const QList<QByteArray>& en_memoire = programme.lignes.parametres;
+    if (!en_memoire.isEmpty() &&
+        en_memoire.size() - 1 != programme.enregistrement.nb_enreg_sauves) {
+        const auto reponse = QMessageBox::question(
+            this, QStringLiteral("Probelog"),
+            QStringLiteral(" Les %1 mesures en mémoire ne sont pas enregistrées.\n\n Les "
+                           "enregistrer avant d'ouvrir <%2> ?")
+                .arg(programme.stock.nb_mesures)
+                .arg(nom),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (reponse == QMessageBox::Cancel || reponse == QMessageBox::NoButton) return;
+        if (reponse == QMessageBox::Yes) enregistrer_donnees();
+    }
     QFile fichier(chemin);
     QProgressDialog progression(this);
     prepare_progression(progression, nom);

@@ -244,6 +244,14 @@ TEST_F(Ouverture, QuestionsDeControleEtAnnulations) {
     EXPECT_FALSE(programme.etat.relecture);
     EXPECT_TRUE(form1->Label_nmax_nf->isHidden());
     EXPECT_TRUE(form1->Button_stop->isEnabled());
+    // The replayed points are not saved yet: opening another file offers to save them first;
+    // Cancel keeps them.
+    q = ouvre(1, chemin("essai.txt"), QMessageBox::Cancel);
+    EXPECT_EQ(q, QStringLiteral(" Les 5 mesures en mémoire ne sont pas enregistrées.\n\n Les "
+                                "enregistrer avant d'ouvrir <essai.txt> ?"));
+    EXPECT_EQ(programme.stock.nb_mesures, 5);
+    ouvre(1, chemin("essai.txt"), QMessageBox::No);
+    EXPECT_EQ(programme.stock.nb_mesures, 69);
 }
 
 TEST_F(Ouverture, FichierIllisibleOuMalForme) {
