@@ -52,8 +52,30 @@ void TPoints_graphes::ajoute(const TPoint_graphe& point) {
 
 TPoint_graphe TPoints_graphes::paquet(const TStock_mesures& stock, std::int32_t fin) const {
     TPoint_graphe p{fin, {}};
-    for (int g = 0; g < nb_graphes; ++g)
-        p.y[g] = valeur_paquet(stock, fin, tous() ? 0 : facteur_paquet, calcul, g);
+    const TMesure& dernier = stock.point(fin);
+    for (int g = 0; g < nb_graphes; ++g) p.y[g] = valeur_graphe(dernier, g);
+    const std::int32_t debut = tous() ? fin : std::max<std::int32_t>(1, fin - facteur_paquet);
+    if (calcul == TCalcul_paquet::dernier || debut == fin) return p;
+    // One walk over the packet for the four values: the points are read once.
+    for (std::int32_t i = debut; i < fin; ++i) {
+        const TMesure& m = stock.point(i);
+        for (int g = 0; g < nb_graphes; ++g) {
+            const double v = valeur_graphe(m, g);
+            switch (calcul) {
+            case TCalcul_paquet::moyenne:
+                p.y[g] += v;
+                break;
+            case TCalcul_paquet::minimum:
+                p.y[g] = std::min(p.y[g], v);
+                break;
+            default:
+                p.y[g] = std::max(p.y[g], v);
+                break;
+            }
+        }
+    }
+    if (calcul == TCalcul_paquet::moyenne)
+        for (double& v : p.y) v /= static_cast<double>(fin - debut + 1);
     return p;
 }
 
@@ -138,13 +160,16 @@ QList<QPointF> points_ecran(const std::vector<TPoint_graphe>& points, int graphe
         return resultat;
     }
     resultat.reserve(4 * static_cast<qsizetype>(colonnes) + 8);
-    const double largeur = (x_max - x_min) / colonnes;
+    const double par_colonne = colonnes / (x_max - x_min);
+    const auto colonne_de = [&](const TPoint_graphe& p) {
+        return static_cast<std::int64_t>(std::floor((p.x - x_min) * par_colonne));
+    };
     auto i = debut;
     while (i != fin) {
         // One pixel column: the points whose x falls in it, kept in x order.
-        const double colonne = std::floor((i->x - x_min) / largeur);
+        const std::int64_t colonne = colonne_de(*i);
         auto premier = i, plus_bas = i, plus_haut = i, dernier = i;
-        for (++i; i != fin && std::floor((i->x - x_min) / largeur) == colonne; ++i) {
+        for (++i; i != fin && colonne_de(*i) == colonne; ++i) {
             if (i->y[graphe] < plus_bas->y[graphe]) plus_bas = i;
             if (i->y[graphe] > plus_haut->y[graphe]) plus_haut = i;
             dernier = i;
