@@ -73,6 +73,7 @@ TForm3::TForm3(TProgramme& p, QWidget* principale)
             // "double click => tout est réaffiché"
             vues[static_cast<size_t>(i)]->montre_tout();
         };
+        vues[static_cast<size_t>(i)]->roulette = [this](QWheelEvent* e) { wheelEvent(e); };
     }
     construit_colonne();
     rafraichissement = new QTimer(this);

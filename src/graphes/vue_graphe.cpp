@@ -242,6 +242,13 @@ void TVue_graphe::mouseDoubleClickEvent(QMouseEvent* e) {
     if (double_clic) double_clic();
 }
 
+void TVue_graphe::wheelEvent(QWheelEvent* e) {
+    if (roulette)
+        roulette(e);
+    else
+        QChartView::wheelEvent(e);
+}
+
 void TVue_graphe::resizeEvent(QResizeEvent* e) {
     QChartView::resizeEvent(e);
     // The number of pixel columns and of labels follow the width.

@@ -40,6 +40,8 @@ public:
     int nb_points_affiches() const;
 
     std::function<void()> double_clic;
+    // The wheel is the window's: it picks the chart from the pointer's height.
+    std::function<void(QWheelEvent*)> roulette;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -47,6 +49,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     void plage_changee();
