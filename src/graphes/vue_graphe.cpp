@@ -173,6 +173,8 @@ void TVue_graphe::place_etiquettes() {
             chart()->plotArea().width() > 1 ? chart()->plotArea().width() : width() - 80;
         const int nb = std::max(1, static_cast<int>(largeur_trace / (largeur_texte + 30)));
         const double pas = pas_arrondi((x_max - x_min) / nb);
+        // A label is centred on its point: none so near an end that it would be cut.
+        const double marge = (largeur_texte / 2.0 + 2) / largeur_trace * (x_max - x_min);
         double precedent = -1e300;
         QString texte_precedent;
         for (double cible = std::ceil(x_min / pas) * pas; cible <= x_max; cible += pas) {
@@ -182,6 +184,7 @@ void TVue_graphe::place_etiquettes() {
             if (i == fin) --i;
             if (i != debut && cible - (i - 1)->x < i->x - cible) --i;
             if (std::abs(i->x - cible) > pas / 2 || i->x - precedent < pas / 2) continue;
+            if (i->x < x_min + marge || i->x > x_max - marge) continue;
             const QString texte = depuis_1252(stock.point(i->x).texte_heure());
             // The axis holds each label once; a time already shown is not repeated.
             if (texte.isEmpty() || texte == texte_precedent) continue;
