@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QLineSeries>
 #include <QPainter>
 #include <cmath>
 #include <memory>
@@ -133,6 +134,30 @@ void BM_fenetre_repeint(benchmark::State& etat) {
     }
 }
 BENCHMARK(BM_fenetre_repeint)->Arg(5)->Arg(0)->ArgName("item")->Unit(benchmark::kMillisecond);
+
+// For comparison: the same repaint when the series are handed every plotted point instead of
+// those a pixel column needs.
+void BM_fenetre_repeint_sans_reduction(benchmark::State& etat) {
+    Fenetre fenetre(int(etat.range(0)));
+    const auto& points = fenetre.f->points_graphes().points;
+    for (int g = 0; g < nb_graphes; ++g) {
+        QList<QPointF> tous;
+        tous.reserve(qsizetype(points.size()));
+        for (const TPoint_graphe& p : points)
+            tous.append(QPointF(p.x, p.y[size_t(g)]));
+        fenetre.f->graphe(g)->serie()->replace(tous);
+    }
+    QApplication::processEvents();
+    QImage image(largeur, hauteur, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : etat) {
+        QPainter peintre(&image);
+        fenetre.f->render(&peintre);
+    }
+}
+BENCHMARK(BM_fenetre_repeint_sans_reduction)
+    ->Arg(5)
+    ->ArgName("item")
+    ->Unit(benchmark::kMillisecond);
 
 // The window's opening: the rebuild and the first drawing of the four charts.
 void BM_fenetre_reconstruit(benchmark::State& etat) {
