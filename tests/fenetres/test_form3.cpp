@@ -239,6 +239,36 @@ TEST_F(Form3Test, RouletteEtDoubleClic) {
     }
 }
 
+// Dragging a rectangle zooms into it; dragging with the right button moves the view without
+// zooming; a double click shows everything again.
+TEST_F(Form3Test, RectangleEtDeplacementALaSouris) {
+    remplit(programme.stock, 200);
+    montre();
+    TVue_graphe* g = form3->graphe(0);
+    const QValueAxis* x = g->axe_heures();
+    const QRectF trace = g->chart()->plotArea();
+    const double largeur = x->max() - x->min();
+    const auto glisse = [&](Qt::MouseButton bouton, QPointF de, QPointF a) {
+        QTest::mousePress(g->viewport(), bouton, {}, de.toPoint());
+        QTest::mouseMove(g->viewport(), ((de + a) / 2).toPoint());
+        QTest::mouseMove(g->viewport(), a.toPoint());
+        QTest::mouseRelease(g->viewport(), bouton, {}, a.toPoint());
+        attend_affichage();
+    };
+    glisse(Qt::LeftButton, trace.topLeft() + QPointF(trace.width() / 4, 5),
+           trace.topLeft() + QPointF(trace.width() / 2, trace.height() - 5));
+    EXPECT_NEAR(x->max() - x->min(), largeur / 4, largeur / 50);
+    EXPECT_FALSE(g->echelle_automatique());
+    const double zoom = x->max() - x->min(), debut = x->min();
+    glisse(Qt::RightButton, trace.center(), trace.center() + QPointF(trace.width() / 2, 0));
+    EXPECT_NEAR(x->max() - x->min(), zoom, 1e-6); // moved, not zoomed out
+    EXPECT_NEAR(x->min(), debut - zoom / 2, zoom / 50);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, trace.center().toPoint());
+    attend_affichage();
+    EXPECT_EQ(std::make_pair(x->min(), x->max()), std::make_pair(1.0, 200.0));
+    EXPECT_TRUE(g->echelle_automatique());
+}
+
 TEST_F(Form3Test, CloseCacheEtMontreLaPrincipale) {
     montre();
     form3->Button2->click();
