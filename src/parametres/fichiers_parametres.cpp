@@ -12,6 +12,7 @@
 #include "acquisition/programme.h"
 #include "parametres/instrument_actif.h"
 #include "util/cp1252.h"
+#include "util/emplacements.h"
 
 namespace {
 
@@ -163,7 +164,8 @@ QString chemin_fichier_tableau(const TProgramme& programme) {
 }
 
 QString chemin_fichier_exemple() {
-    return QDir(dossier_programme()).filePath(nom_programme() + QStringLiteral(".ini0"));
+    return QDir::fromNativeSeparators(emplacements::fichier_fourni(
+        dossier_programme(), nom_programme() + QStringLiteral(".ini0")));
 }
 
 // ---- settings file ----
