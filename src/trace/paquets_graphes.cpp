@@ -53,7 +53,8 @@ void TPoints_graphes::ajoute(const TPoint_graphe& point) {
 TPoint_graphe TPoints_graphes::paquet(const TStock_mesures& stock, std::int32_t fin) const {
     TPoint_graphe p{fin, {}};
     const TMesure& dernier = stock.point(fin);
-    for (int g = 0; g < nb_graphes; ++g) p.y[g] = valeur_graphe(dernier, g);
+    for (int g = 0; g < nb_graphes; ++g)
+        p.y[g] = valeur_graphe(dernier, g);
     const std::int32_t debut = tous() ? fin : std::max<std::int32_t>(1, fin - facteur_paquet);
     if (calcul == TCalcul_paquet::dernier || debut == fin) return p;
     // One walk over the packet for the four values: the points are read once.
@@ -75,7 +76,8 @@ TPoint_graphe TPoints_graphes::paquet(const TStock_mesures& stock, std::int32_t 
         }
     }
     if (calcul == TCalcul_paquet::moyenne)
-        for (double& v : p.y) v /= static_cast<double>(fin - debut + 1);
+        for (double& v : p.y)
+            v /= static_cast<double>(fin - debut + 1);
     return p;
 }
 
@@ -99,13 +101,19 @@ void TPoints_graphes::reconstruit(const TStock_mesures& stock) {
 TPoints_graphes::TEffet TPoints_graphes::ajoute_point(const TStock_mesures& stock) {
     const std::int32_t n = stock.nb_mesures;
     if (n < 1) return TEffet::rien;
+    // The charts must hold what the store gave up to the previous point; otherwise the store was
+    // replaced behind them (a record file loaded and continued) and they start again from it,
+    // instead of drawing the new points after those of another test.
+    const std::int32_t pas = tous() ? 1 : facteur_paquet + 1;
+    const std::int32_t dernier_attendu = (n - 1) / pas * pas;
+    const bool a_jour = points.empty() ? dernier_attendu == 0 : points.back().x == dernier_attendu;
+    if (!a_jour || (!tous() && n / niveau_points != facteur_paquet)) {
+        reconstruit(stock);
+        return TEffet::reconstruit;
+    }
     if (tous()) {
         ajoute(paquet(stock, n));
         return TEffet::point_ajoute;
-    }
-    if (n / niveau_points != facteur_paquet) {
-        reconstruit(stock);
-        return TEffet::reconstruit;
     }
     if (n % (facteur_paquet + 1) != 0) return TEffet::rien;
     ajoute(paquet(stock, n));

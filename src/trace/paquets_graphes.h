@@ -73,7 +73,8 @@ public:
     void vide();
     // The charts again from every stored point.
     void reconstruit(const TStock_mesures& stock);
-    // The latest stored point (its index is nb_mesures) reaches the charts.
+    // The latest stored point (its index is nb_mesures) reaches the charts; they are rebuilt
+    // when n passes a multiple of N, or when they do not hold the points before it.
     TEffet ajoute_point(const TStock_mesures& stock);
 
     // Texts of the window's labels: what is plotted, and how many points make a plotted one.

@@ -236,6 +236,25 @@ TEST(PaquetsGraphes, NouvelleAcquisitionSurChartsVides) {
     }
 }
 
+// A record file loaded behind the charts, then continued: the next point rebuilds them from the
+// loaded store rather than adding it after the points of the previous test.
+TEST(PaquetsGraphes, FichierRechargePuisContinue) {
+    for (int item : {0, 1}) {
+        TStock_mesures ancien = stock_de(250, [](int, int) { return 500.0; });
+        TPoints_graphes g;
+        g.choisit_points(item);
+        acquiert(g, ancien, 250);
+        TStock_mesures charge = stock_de(261, [](int i, int) { return double(i); });
+        charge.nb_mesures = 260; // the loaded file
+        charge.nb_mesures = 261; // the first point of the continued acquisition
+        EXPECT_EQ(g.ajoute_point(charge), TPoints_graphes::TEffet::reconstruit) << item;
+        TPoints_graphes refait = g;
+        refait.reconstruit(charge);
+        EXPECT_EQ(abscisses(g), abscisses(refait)) << item;
+        EXPECT_EQ(g.y_max[0], 261.0) << item;
+    }
+}
+
 TEST(PaquetsGraphes, TexteDesPointsAuPlusCourt) {
     TStock_mesures stock = stock_de(2, [](int i, int graphe) {
         const double valeurs[2][4] = {{1234.5, 22.9, 7.15, 0.1 + 0.2}, {-0.0001, 1e21, 7, 80}};
