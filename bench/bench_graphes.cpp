@@ -67,20 +67,23 @@ BENCHMARK(BM_reconstruction)
 // One new point in "tous" after a million: the same small work whatever the length.
 void BM_ajout_point_tous(benchmark::State& etat) {
     TProgramme& p = million();
-    TPoints_graphes g;
-    g.reconstruit(p.stock);
     const std::int32_t total = p.stock.nb_mesures;
     std::int32_t n = total - 100000;
+    p.stock.nb_mesures = n;
+    TPoints_graphes g;
     g.reconstruit(p.stock);
     for (auto _ : etat) {
         if (++n > total) {
+            // Back to 900,000 points, as the charts held them then (points 1 to n).
             etat.PauseTiming();
             n = total - 100000;
-            g.points.resize(size_t(n - 1));
+            g.points.resize(size_t(n));
+            ++n;
             etat.ResumeTiming();
         }
         p.stock.nb_mesures = n;
-        benchmark::DoNotOptimize(g.ajoute_point(p.stock));
+        if (g.ajoute_point(p.stock) != TPoints_graphes::TEffet::point_ajoute)
+            etat.SkipWithError("the charts were rebuilt");
     }
     p.stock.nb_mesures = total;
 }
