@@ -68,8 +68,8 @@ TVue_graphe::TVue_graphe(int g, const QString& titre, const QColor& couleur,
     trait.setWidth(2);
     serie_->setPen(trait);
     serie_->setLightMarker(marqueur_rond(couleur));
-    connect(axe_x, &QValueAxis::rangeChanged, this, [this] { plage_changee(); });
-    connect(axe_y, &QValueAxis::rangeChanged, this, [this] { plage_changee(); });
+    connect(axe_x, &QValueAxis::rangeChanged, this, [this] { plage_changee(echelle_auto_x); });
+    connect(axe_y, &QValueAxis::rangeChanged, this, [this] { plage_changee(echelle_auto_y); });
     prepare();
 }
 
@@ -78,7 +78,7 @@ void TVue_graphe::prepare() {
     reglage_en_cours = true;
     c->zoomReset();
     reglage_en_cours = false;
-    echelle_auto = true;
+    echelle_auto_x = echelle_auto_y = true;
     c->legend()->hide();
     c->setBackgroundBrush(Qt::white);
     c->setBackgroundRoundness(0);
@@ -94,21 +94,20 @@ int TVue_graphe::nb_points_affiches() const {
 }
 
 void TVue_graphe::actualise() {
-    if (echelle_auto) {
-        double x_min = 0, x_max = 1, y_min = 0, y_max = 1;
-        if (!points.empty()) {
-            x_min = points.front().x;
-            x_max = points.back().x;
-            y_min = graphes.y_min[static_cast<size_t>(graphe)];
-            y_max = graphes.y_max[static_cast<size_t>(graphe)];
-        }
-        if (x_max <= x_min) x_min -= 1, x_max += 1;
-        if (y_max <= y_min) y_min -= 1, y_max += 1;
-        reglage_en_cours = true;
-        axe_x->setRange(x_min, x_max);
-        axe_y->setRange(y_min, y_max);
-        reglage_en_cours = false;
+    // Each axis follows the points until the operator sets it (wheel: the value axis only).
+    double x_min = 0, x_max = 1, y_min = 0, y_max = 1;
+    if (!points.empty()) {
+        x_min = points.front().x;
+        x_max = points.back().x;
+        y_min = graphes.y_min[static_cast<size_t>(graphe)];
+        y_max = graphes.y_max[static_cast<size_t>(graphe)];
     }
+    if (x_max <= x_min) x_min -= 1, x_max += 1;
+    if (y_max <= y_min) y_min -= 1, y_max += 1;
+    reglage_en_cours = true;
+    if (echelle_auto_x) axe_x->setRange(x_min, x_max);
+    if (echelle_auto_y) axe_y->setRange(y_min, y_max);
+    reglage_en_cours = false;
     graduation_valeurs();
     remplit_serie();
     place_etiquettes();
@@ -118,14 +117,13 @@ void TVue_graphe::montre_tout() {
     reglage_en_cours = true;
     chart()->zoomReset();
     reglage_en_cours = false;
-    echelle_auto = true;
+    echelle_auto_x = echelle_auto_y = true;
     actualise();
 }
 
 void TVue_graphe::zoom_roulette(int direction) {
     const double m = axe_y->min(), M = axe_y->max();
     const double d = (M - m) * 0.2 / 2 * direction;
-    echelle_auto = false;
     axe_y->setRange(m + d, M - d);
 }
 
@@ -135,10 +133,10 @@ void TVue_graphe::graduation_valeurs() {
     if (axe_y->tickInterval() != pas) axe_y->setTickInterval(pas);
 }
 
-void TVue_graphe::plage_changee() {
+void TVue_graphe::plage_changee(bool& echelle_auto) {
     graduation_valeurs();
     if (reglage_en_cours) return;
-    // A zoom, a move or the wheel: the chart keeps the operator's view from now on.
+    // A zoom, a move or the wheel: the axis keeps the operator's limits from now on.
     echelle_auto = false;
     if (actualisation_prevue) return;
     actualisation_prevue = true;

@@ -35,7 +35,8 @@ public:
     QLineSeries* serie() const { return serie_; }
     QValueAxis* axe_valeurs() const { return axe_y; }
     QCategoryAxis* axe_heures() const { return axe_x; }
-    bool echelle_automatique() const { return echelle_auto; }
+    // Both axes follow the points (no zoom, move or wheel since the last rebuild).
+    bool echelle_automatique() const { return echelle_auto_x && echelle_auto_y; }
     // The points given to the series (at most four per pixel column of the plot).
     int nb_points_affiches() const;
 
@@ -52,7 +53,7 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
-    void plage_changee();
+    void plage_changee(bool& echelle_auto);
     void graduation_valeurs();
     void remplit_serie();
     void place_etiquettes();
@@ -64,7 +65,7 @@ private:
     QLineSeries* serie_;
     QValueAxis* axe_y;
     QCategoryAxis* axe_x;
-    bool echelle_auto = true;
+    bool echelle_auto_x = true, echelle_auto_y = true;
     bool reglage_en_cours = false; // the program sets the axes: not a zoom of the operator
     bool actualisation_prevue = false;
     bool deplacement = false;

@@ -239,6 +239,24 @@ TEST_F(Form3Test, RouletteEtDoubleClic) {
     }
 }
 
+// After a wheel turn the value axis keeps its limits while the time axis follows new points.
+TEST_F(Form3Test, LaRouletteLaisseLeTempsSuivre) {
+    remplit(programme.stock, 60);
+    programme.stock.nb_mesures = 40;
+    montre();
+    roulette({form3->graphe(2)->geometry().center().x(), form3->graphe(2)->y() + 40}, 1);
+    for (std::int32_t n = 41; n <= 60; ++n) {
+        programme.stock.nb_mesures = n;
+        form3->ajoute_point_graphes();
+    }
+    attend_affichage();
+    EXPECT_EQ(form3->graphe(2)->axe_heures()->max(), 60);
+    EXPECT_NEAR(axe_valeurs(2).first, 6.2, 1e-9);
+    EXPECT_NEAR(axe_valeurs(2).second, 7.8, 1e-9);
+    EXPECT_EQ(form3->graphe(2)->serie()->count(), 60);
+    EXPECT_EQ(form3->Label1->text(), QStringLiteral("60"));
+}
+
 // Dragging a rectangle zooms into it; dragging with the right button moves the view without
 // zooming; a double click shows everything again.
 TEST_F(Form3Test, RectangleEtDeplacementALaSouris) {
