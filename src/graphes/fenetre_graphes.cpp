@@ -134,9 +134,13 @@ void TForm3::construit_colonne() {
 
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(CheckBox_options, &QCheckBox::toggled, this, [this] { CheckBox_optionsClick(); });
-    connect(choix_points, &QButtonGroup::idClicked, this,
-            [this] { RadioGroup_points_par_chartClick(); });
-    connect(choix_calcul, &QButtonGroup::idClicked, this, [this] { RadioGroup_traitementClick(); });
+    // A choice made from code acts as the operator's click.
+    connect(choix_points, &QButtonGroup::idToggled, this, [this](int, bool coche) {
+        if (coche) RadioGroup_points_par_chartClick();
+    });
+    connect(choix_calcul, &QButtonGroup::idToggled, this, [this](int, bool coche) {
+        if (coche) RadioGroup_traitementClick();
+    });
 }
 
 QAbstractButton* TForm3::element_points(int i) const {
