@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "graphes/vue_graphe.h"
 
@@ -167,6 +168,7 @@ void TForm3::dispose_graphes() {
     // The column stays at the right edge.
     colonne->move(width() - largeur_colonne - 8, 0);
     colonne->resize(largeur_colonne, height());
+    Memo1->resize(Memo1->width(), std::clamp(height() - Memo1->y() - 8, 60, 230));
 }
 
 void TForm3::ajoute_point_graphes() {
