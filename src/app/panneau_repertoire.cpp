@@ -232,6 +232,11 @@ void TPanneau_repertoire::va_au_dossier_special(int quel) {
 }
 
 bool TPanneau_repertoire::eventFilter(QObject* objet, QEvent* e) {
+    // The right button only shows how to make a folder: it does not move the tree.
+    if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) &&
+        objet == DirectoryListBox1->viewport() &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
+        return true;
     if (e->type() == QEvent::MouseButtonRelease) {
         const auto* souris = static_cast<QMouseEvent*>(e);
         if (objet == DirectoryListBox1->viewport() && souris->button() == Qt::RightButton) {
