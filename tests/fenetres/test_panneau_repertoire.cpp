@@ -251,6 +251,16 @@ TEST_F(PanneauRepertoire, CasLimites) {
          avec_antislash(nouveau),
          avec_antislash(nouveau),
          false},
+        {"Entrée valide le panneau",
+         t,
+         [&] {
+             clique_dossier(sous);
+             QTest::keyClick(form1->Edit_repertoire, Qt::Key_Return);
+         },
+         {},
+         avec_antislash(sous),
+         avec_antislash(sous),
+         false},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
