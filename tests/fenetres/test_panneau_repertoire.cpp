@@ -20,6 +20,7 @@
 #include "app/fenetre_principale.h"
 #include "app/panneau_repertoire.h"
 #include "outils_tests.h"
+#include "parametres/dossier_travail.h"
 #include "parametres/fichiers_parametres.h"
 #include "util/texte.h"
 
@@ -428,6 +429,50 @@ TEST_F(PanneauRepertoire, DossierDisparuPendantLAcquisitionRienNEstPerdu) {
     EXPECT_EQ(lit_fichier(QDir(travail.path()).filePath(fichiers[0])).count("\r\n"), n_arret + 1);
     EXPECT_EQ(programme.enregistrement.nb_enreg_sauves, n_arret);
     EXPECT_FALSE(form1->Panel_dir->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PanneauRepertoire, RaccourcisEtLecteur) {
+    // The user's folders in a home of the test's own.
+    QTemporaryDir maison;
+    ASSERT_TRUE(maison.isValid());
+    const QByteArray ancienne = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(maison.path()));
+    const QByteArray ancienne_config = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    const QString documents = dans(maison.path(), "Documents");
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const QString t = avec_antislash(QDir::toNativeSeparators(travail.path()));
+    cree(travail.path());
+    montre();
+    TPanneau_repertoire* p = form1->Panel_dir;
+    const struct {
+        const char* nom;
+        std::function<void()> action;
+        QString edit; // the edit follows the tree
+    } cas[] = {
+        // No desktop folder on this system: the tree stays where it is.
+        {"Bureau absent", [&] { QTest::mouseClick(p->Panel_rep_desktop, Qt::LeftButton); }, t},
+        {"Mes documents", [&] { QTest::mouseClick(p->Panel_mes_documents, Qt::LeftButton); },
+         avec_antislash(documents)},
+        {"le lecteur du dossier choisi",
+         [&] {
+             const int i = p->DriveComboBox1->findData(racine_du_dossier(travail.path()));
+             ASSERT_GE(i, 0);
+             emit p->DriveComboBox1->activated(i);
+         },
+         racine_du_dossier(travail.path())},
+    };
+    for (const auto& c : cas) {
+        c.action();
+        EXPECT_EQ(form1->Edit_repertoire->text(), c.edit) << c.nom;
+        EXPECT_EQ(p->dossier_arbre().isEmpty(), false) << c.nom;
+    }
+    qputenv("HOME", ancienne);
+    if (!ancienne_config.isEmpty()) qputenv("XDG_CONFIG_HOME", ancienne_config);
 }
 
 } // namespace
