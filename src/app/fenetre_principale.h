@@ -32,7 +32,7 @@ public:
     ~TForm1() override;
     void relie_fenetres(TForm2* parametres, TForm3* graphes);
 
-    static constexpr const char* version_programme = "4.11";
+    static constexpr const char* version_programme = PROBELOG_VERSION;
 
     // The report the core writes into: labels of both windows (a name "Form2.X" is the
     // parameters window's control X), the journal memos, the decoded-line memos, the redraw.

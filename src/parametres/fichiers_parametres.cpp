@@ -13,6 +13,7 @@
 #include "parametres/dossier_travail.h"
 #include "parametres/instrument_actif.h"
 #include "util/cp1252.h"
+#include "util/emplacements.h"
 
 namespace {
 
@@ -164,7 +165,8 @@ QString chemin_fichier_tableau(const TProgramme& programme) {
 }
 
 QString chemin_fichier_exemple() {
-    return QDir(dossier_programme()).filePath(nom_programme() + QStringLiteral(".ini0"));
+    return QDir::fromNativeSeparators(emplacements::fichier_fourni(
+        dossier_programme(), nom_programme() + QStringLiteral(".ini0")));
 }
 
 // ---- settings file ----
