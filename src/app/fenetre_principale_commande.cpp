@@ -24,6 +24,7 @@
 #include "app/panneau_repertoire.h"
 #include "app/vue_image.h"
 #include "graphes/fenetre_graphes.h"
+#include "parametres/dossier_travail.h"
 #include "parametres/fenetre/fenetre_parametres.h"
 #include "parametres/fichiers_parametres.h"
 #include "parametres/instrument_actif.h"
@@ -328,7 +329,8 @@ void TForm1::Edit_repertoireKeyUp() {
         Panel_question->hide();
         return;
     }
-    const QString dossier = avec_antislash(Edit_repertoire->text());
+    // The platform's separators, one at the end.
+    const QString dossier = dossier_stocke(Edit_repertoire->text());
     Edit_repertoire->setText(dossier);
     if (dossier.isEmpty()) return;
     if (QDir(dossier).exists()) {
