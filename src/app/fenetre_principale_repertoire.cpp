@@ -90,12 +90,13 @@ void TForm1::ouvre_panneau_repertoire() {
 
 void TForm1::place_panneau_repertoire() {
     // Under the folder edit, as wide as the edit and its button, down to 50 pixels above the
-    // bottom of the window.
+    // bottom of the window; moved left when a narrow window would cut it.
     const QPoint coin = Edit_repertoire->mapTo(this, QPoint(0, Edit_repertoire->height() + 10));
     const int droite =
         SpeedButton_choix_rep->mapTo(this, QPoint(SpeedButton_choix_rep->width(), 0)).x();
     const int largeur = std::max(360, droite - coin.x());
-    Panel_dir->setGeometry(coin.x(), coin.y(), largeur, std::max(200, height() - coin.y() - 50));
+    const int gauche = std::max(0, std::min(coin.x(), width() - largeur));
+    Panel_dir->setGeometry(gauche, coin.y(), largeur, std::max(200, height() - coin.y() - 50));
 }
 
 void TForm1::DirectoryListBox1Change() {

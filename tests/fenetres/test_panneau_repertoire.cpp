@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileSystemModel>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -288,10 +289,14 @@ TEST_F(PanneauRepertoire, LePanneauSeTientSousLeChampDuDossier) {
     montre();
     const QRect edit = form1->Edit_repertoire->geometry();
     const QRect panneau = form1->Panel_dir->geometry();
-    EXPECT_EQ(panneau.left(), edit.left());
+    EXPECT_EQ(panneau.left(), std::min(edit.left(), form1->width() - panneau.width()));
+    EXPECT_LE(panneau.right(), form1->width());
     EXPECT_EQ(panneau.top(), edit.bottom() + 1 + 10);
     EXPECT_EQ(panneau.bottom() + 1, form1->height() - 50);
     EXPECT_EQ(form1->Panel_dir->palette().color(QPalette::Window), QColor(160, 197, 167));
+    // Drawn over the plot and the values: its colour shows beside its buttons, at the bottom.
+    const QImage image = form1->grab().toImage();
+    EXPECT_EQ(image.pixelColor(panneau.right() - 12, panneau.bottom() - 12), QColor(160, 197, 167));
     EXPECT_EQ(form1->Panel_dir->Label_dir_anc->text(),
               avec_antislash(QDir::toNativeSeparators(travail.path())));
     // The drive selector shows the drive of the folder.
