@@ -226,9 +226,9 @@ void TPanneau_repertoire::DirectoryListBox1Click() {
     compte_fichiers();
 }
 
-void TPanneau_repertoire::va_au_dossier_special(int quel) {
+void TPanneau_repertoire::va_au_dossier_special(TDossier_special quel) {
     // A folder the system does not give leaves the tree where it is.
-    va_a(dossier_special(quel == 0 ? TDossier_special::bureau : TDossier_special::documents));
+    va_a(dossier_special(quel));
 }
 
 bool TPanneau_repertoire::eventFilter(QObject* objet, QEvent* e) {
@@ -245,7 +245,8 @@ bool TPanneau_repertoire::eventFilter(QObject* objet, QEvent* e) {
         }
         if (souris->button() == Qt::LeftButton &&
             (objet == Panel_rep_desktop || objet == Panel_mes_documents)) {
-            va_au_dossier_special(objet == Panel_rep_desktop ? 0 : 1);
+            va_au_dossier_special(objet == Panel_rep_desktop ? TDossier_special::bureau
+                                                             : TDossier_special::documents);
             return true;
         }
     }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <functional>
 
+enum class TDossier_special;
 class QComboBox;
 class QFileSystemModel;
 class QListView;
@@ -57,7 +58,7 @@ protected:
 private:
     void DriveComboBox1Change(int index);
     void DirectoryListBox1Click();
-    void va_au_dossier_special(int quel);
+    void va_au_dossier_special(TDossier_special quel);
     void montre_lecteur(const QString& racine);
 
     QFileSystemModel* modele_dossiers = nullptr;
