@@ -22,6 +22,7 @@ class QFrame;
 class TForm2;
 class TForm3;
 class TVue_image;
+class TPanneau_repertoire;
 class TRapport_fenetres;
 
 // The main window: the run buttons, the large values, the tracer results and the live plot.
@@ -73,6 +74,15 @@ public:
     void enregistrer_donnees();
     void Timer1Timer();
     void ouvre_dans_blocnote(const QString& dossier, const QString& nom);
+
+    // The working folder: "./..", the folder panel and the folder of the settings.
+    void SpeedButton_choix_repClick();
+    void ouvre_panneau_repertoire();
+    void SpeedButton_valider_repertoireClick();
+    void SpeedButton_annuler_repertoireClick();
+    void SpeedButton_panel_dir_closeClick();
+    void charge_repertoire();
+    bool choix_repertoire_en_cours() const;
 
     // Reopening files: the "open" button's dialogue, then the file as a record file (1) or an
     // instrument's own log (2), each cross-checked with the file's content.
@@ -136,6 +146,14 @@ private:
     std::function<void(const QString&)> signale_operateur();
     int periode_sauvegarde() const;
     bool choisit_couleur(TCouleur& couleur);
+    void construit_panneau_repertoire();
+    void place_panneau_repertoire();
+    void indique_repertoire(const QString& dossier);
+    void edit_avec_antislash(QLineEdit* edit);
+    void DirectoryListBox1Change();
+    void DirectoryListBox1MouseUp();
+    void FileListBox1DblClick(const QString& nom);
+    void repertoire_disparu();
     void connecte_ouverture();
     void charge_fichier_enregistrement(const QString& nom, QList<QByteArray> lignes,
                                        QProgressDialog& progression);
@@ -156,6 +174,8 @@ private:
     bool sortie_en_cours = false;
     bool fermeture_autorisee = false;
     const QEvent* touche_vue_par_filtre = nullptr;
+    bool ouverture_panneau_repertoire = false;
+    bool sauvegarde_a_refaire = false;
 
 public:
     // Controls, named as the operator's manual and the tests know them.
@@ -225,6 +245,7 @@ public:
     QFrame* Bevel1 = nullptr;
     QFrame* Panel2 = nullptr;
     QLabel* Label18 = nullptr;
+    TPanneau_repertoire* Panel_dir = nullptr;
 
     QFrame* Panel_question = nullptr;
     QLabel* Label_mess = nullptr;

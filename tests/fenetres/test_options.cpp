@@ -31,13 +31,25 @@ TEST(Options, LignesCorrectes) {
     EXPECT_TRUE(c.erreur.isEmpty()) << c.erreur.toStdString();
     EXPECT_EQ(c.points, 10);
     EXPECT_DOUBLE_EQ(c.duree, 2.5);
+    EXPECT_FALSE(c.taille_donnee);
+    EXPECT_EQ(c.choix_points_graphe, 0); // tous
+    EXPECT_EQ(c.calcul_graphe, 0);       // dernier
 
-    const TOptions d =
-        analyse({"--sans-fenetre", "--ouvrir", "f.txt", "--comme", "probelog", "--demo", "5"});
+    const TOptions d = analyse({"--sans-fenetre", "--demo", "9", "--graphes-points", "g.txt",
+                                "--points-par-graphe", "38400", "--calcul", "minimum",
+                                "--image-graphes", "g.png"});
     EXPECT_TRUE(d.erreur.isEmpty()) << d.erreur.toStdString();
-    EXPECT_EQ(d.ouvrir, QStringLiteral("f.txt"));
-    EXPECT_EQ(d.comme, QStringLiteral("probelog"));
-    EXPECT_EQ(d.demo, 5);
+    EXPECT_EQ(d.graphes_points, QStringLiteral("g.txt"));
+    EXPECT_EQ(d.image_graphes, QStringLiteral("g.png"));
+    EXPECT_EQ(d.choix_points_graphe, 4);
+    EXPECT_EQ(d.calcul_graphe, 2);
+
+    const TOptions f =
+        analyse({"--sans-fenetre", "--ouvrir", "f.txt", "--comme", "probelog", "--demo", "5"});
+    EXPECT_TRUE(f.erreur.isEmpty()) << f.erreur.toStdString();
+    EXPECT_EQ(f.ouvrir, QStringLiteral("f.txt"));
+    EXPECT_EQ(f.comme, QStringLiteral("probelog"));
+    EXPECT_EQ(f.demo, 5);
 
     // A file named with the window: opened at start-up.
     const TOptions e = analyse({"--locale", "fr_FR", "/tmp/essai 1.txt"});
@@ -74,6 +86,12 @@ TEST(Options, ErreursDUtilisationEnFrancais) {
          "--demo et --port continuent un fichier ProbeLOG"},
         {{"--ouvrir", "f"}, "--demo, --rejouer, --ouvrir"},
         {{"--reglages"}, "valeur manquante"},
+        {{"--sans-fenetre", "--demo", "3", "--points-par-graphe", "200"},
+         "--points-par-graphe attend tous, 100, 2000, 5000, 38400, 100000, pas « 200 »"},
+        {{"--sans-fenetre", "--demo", "3", "--calcul", "médiane"},
+         "--calcul attend dernier, moyenne, minimum, maximum, pas « médiane »"},
+        {{"--graphes-points", "g.txt"}, "--graphes-points et --image-graphes vont avec"},
+        {{"--image-graphes", "g.png"}, "--graphes-points et --image-graphes vont avec"},
     };
     for (const auto& c : cas) {
         const TOptions o = analyse(c.arguments);
