@@ -250,9 +250,11 @@ void TForm1::charge_fichier_enregistrement(const QString& nom, QList<QByteArray>
         return;
     }
     adopte_fichier_enregistrement(programme, rapport(), std::move(fichier), nom);
-    if (form3)
-        if (auto* l = form3->findChild<QLabel*>(QStringLiteral("Label1")))
-            l->setText(QString::number(programme.stock.nb_mesures));
+    if (form3) {
+        // The four charts show the file's points, not an earlier test's.
+        form3->reconstruit_graphes();
+        form3->Label1->setText(QString::number(programme.stock.nb_mesures));
+    }
     colore(Label22, couleur_texte(Label19));
 }
 
