@@ -117,6 +117,13 @@ void TForm1::_Button_go_tracage_Click_simule() {
         programme.lignes.efface();
         rapport().lignes_effacees();
     }
+    // A loaded test whose t0 was marked goes on tracing: there is no t0 to mark again.
+    if (programme.etat.reprise && programme.etat.t0_marque()) {
+        programme.etat.heure_depart = QDateTime::currentDateTime();
+        Panel_question->hide();
+        Button_stop->setFocus();
+        return;
+    }
     Panel_question->show();
     Panel_question->raise();
     SpeedButton_question->hide();

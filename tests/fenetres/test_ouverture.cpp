@@ -209,6 +209,39 @@ TEST_F(Ouverture, FichierProbelogChargePuisContinue) {
     EXPECT_FALSE(ouvrir_pendant);
 }
 
+// A test whose t0 was marked goes on tracing when continued: no t0 button, the tracing time of
+// the new rows follows on from the file's.
+TEST_F(Ouverture, ContinuerUnTracageSansNouveauT0) {
+    Locale_temporaire regional(QStringLiteral("fr_FR"));
+    for (int n = 30; n <= 69; ++n) {
+        QList<QByteArray> colonnes = enregistrement[n].split('\t');
+        colonnes[0] = "01/05/2024 14:" + QByteArray::number(n / 60).rightJustified(2, '0') + ':' +
+                      QByteArray::number(n % 60).rightJustified(2, '0');
+        colonnes[3] = "00:00:" + QByteArray::number(n - 30).rightJustified(2, '0');
+        enregistrement[n] = colonnes.join('\t');
+    }
+    ASSERT_TRUE(ecrit_fichier(chemin("tracage.txt"), enregistrement.join("\r\n") + "\r\n"));
+    ouvre(1, chemin("tracage.txt"), QMessageBox::No);
+    ASSERT_EQ(programme.etat.indice_t0, 30);
+    EXPECT_EQ(programme.etat.heure_t0, QDateTime(QDate(2024, 5, 1), QTime(14, 0, 30)));
+
+    form1->CheckBox_demo->setChecked(true);
+    bool question_vue = false;
+    QTimer surveillant;
+    QObject::connect(&surveillant, &QTimer::timeout, [&] {
+        if (!form1->Panel_question->isHidden()) question_vue = true;
+        if (programme.stock.nb_mesures >= 71) programme.etat.arret = true;
+    });
+    surveillant.start(5);
+    QTimer::singleShot(20000, [this] { programme.etat.arret = true; });
+    form1->Button_START->click();
+    surveillant.stop();
+    EXPECT_FALSE(question_vue);
+    EXPECT_EQ(programme.etat.indice_t0, 30);
+    ASSERT_GE(programme.lignes.principales.size(), 72);
+    EXPECT_FALSE(programme.lignes.principales.at(70).split('\t').value(3).isEmpty());
+}
+
 TEST_F(Ouverture, QuestionsDeControleEtAnnulations) {
     // Cancelled by the frame: no file dialog, nothing loaded.
     ouvre(0, chemin("essai.txt"), QMessageBox::No);
