@@ -122,6 +122,7 @@ TOptions analyse_options(const QStringList& arguments) {
     // Qt's own heading words stay English; the help is in French.
     o.texte_aide.replace(QStringLiteral("Usage:"), QStringLiteral("Utilisation :"));
     o.texte_aide.replace(QStringLiteral("Options:"), QStringLiteral("Options :"));
+    o.texte_aide.replace(QStringLiteral("Arguments:"), QStringLiteral("Arguments :"));
     o.texte_aide.replace(QStringLiteral("[options]"), QStringLiteral("[options]"));
 
     if (!p.parse(arguments)) {

@@ -106,4 +106,5 @@ TEST(Options, AideEnFrancais) {
     EXPECT_TRUE(o.texte_aide.contains(QStringLiteral("Utilisation :")));
     EXPECT_TRUE(o.texte_aide.contains(QStringLiteral("--reglages <DOSSIER>")));
     EXPECT_FALSE(o.texte_aide.contains(QStringLiteral("Usage:")));
+    EXPECT_TRUE(o.texte_aide.contains(QStringLiteral("Arguments :")));
 }
