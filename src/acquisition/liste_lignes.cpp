@@ -73,6 +73,19 @@ void TListe_lignes::removeLast() {
     --nb;
 }
 
+void TListe_lignes::removeFirst() {
+    Q_ASSERT(nb > 0);
+    // Every line moves: the list takes a storage of its own.
+    auto reste = std::make_shared<TStockage>();
+    const qsizetype debut = stockage->fins.at(0);
+    reste->texte = stockage->texte.mid(debut, stockage->fins.at(nb - 1) - debut);
+    reste->fins.reserve(nb - 1);
+    for (qsizetype i = 1; i < nb; ++i)
+        reste->fins.append(stockage->fins.at(i) - debut);
+    stockage = std::move(reste);
+    --nb;
+}
+
 QList<QByteArray> TListe_lignes::en_liste() const {
     QList<QByteArray> lignes;
     lignes.reserve(nb);

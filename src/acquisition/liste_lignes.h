@@ -38,6 +38,7 @@ public:
     }
     void clear();
     void removeLast();
+    void removeFirst();
 
     QList<QByteArray> en_liste() const;
     operator QList<QByteArray>() const { return en_liste(); }

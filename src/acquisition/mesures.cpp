@@ -26,18 +26,22 @@ QByteArrayView TMesure::vue_heure() const {
     return QByteArrayView(heure, qsizetype(strnlen(heure, taille_heure_en_place)));
 }
 
-void TMesure::fixe_heure(const QByteArray& texte) {
+void TMesure::fixe_heure(QByteArrayView texte) {
     std::memset(heure, 0, taille_heure_en_place);
-    const qsizetype taille = qsizetype(
-        strnlen(texte.constData(), size_t(std::min<qsizetype>(texte.size(), taille_heure))));
-    if (taille <= taille_heure_en_place && (taille == 0 || texte.at(0) != marque_heure_longue)) {
+    const qsizetype taille =
+        texte.isEmpty()
+            ? 0
+            : qsizetype(strnlen(texte.constData(),
+                                size_t(std::min<qsizetype>(texte.size(), taille_heure))));
+    if (taille == 0) return;
+    if (taille <= taille_heure_en_place && texte.at(0) != marque_heure_longue) {
         std::memcpy(heure, texte.constData(), size_t(taille));
         return;
     }
     QList<QByteArray>& heures = heures_longues();
     // Consecutive points of a loaded file often share their text.
     if (heures.isEmpty() || heures.last() != QByteArrayView(texte.constData(), taille))
-        heures.append(texte.left(taille));
+        heures.append(texte.first(taille).toByteArray());
     const quint32 numero = quint32(heures.size() - 1);
     heure[0] = marque_heure_longue;
     std::memcpy(heure + 1, &numero, sizeof numero);

@@ -27,7 +27,7 @@ struct TMesure {
     QByteArrayView vue_heure() const;
     QByteArray texte_heure() const { return vue_heure().toByteArray(); }
     // A longer text is cut to 80 characters.
-    void fixe_heure(const QByteArray& texte);
+    void fixe_heure(QByteArrayView texte);
 };
 
 // "t0 not marked": an index that no acquisition reaches (the store is indexed by int32).

@@ -6,8 +6,8 @@ namespace {
 
 // The decoded lines against two plain lists given the same operations, one letter each:
 // A both get a line (the decoder), P the main list alone (a link test's line), M the mirror
-// alone, E both emptied, p / m one emptied, r the main list's last line removed, = the main list
-// replaced by a plain list, C the whole copied and the copy carried on with.
+// alone, E both emptied, p / m one emptied, r / f the main list's last / first line removed,
+// = the main list replaced by a plain list, C the whole copied and the copy carried on with.
 void joue(const char* operations) {
     TLignes_decodees lignes;
     QList<QByteArray> principales, parametres;
@@ -47,6 +47,12 @@ void joue(const char* operations) {
                 principales.removeLast();
             }
             break;
+        case 'f':
+            if (!principales.isEmpty()) {
+                lignes.principales.removeFirst();
+                principales.removeFirst();
+            }
+            break;
         case '=':
             principales = {"a", "", "c"};
             lignes.principales = principales;
@@ -84,6 +90,8 @@ TEST(Lignes_decodees, LesDeuxListesSeLisentCommeDesListesSimples) {
         "AAArAArrrA", // last lines removed
         "AMAPA",      // the lists part and part again
         "A=AA",       // a loaded list, then rows
+        "A=fAA",      // a loaded list without its first line
+        "AAfAfffA",   // first lines removed under the mirror
         "AACAAECA",   // copies carry on alone
         "EEmmppA",    // empty lists emptied again
         "",
