@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include "acquisition/bilan.h"
+
 TOptions analyse_options(const QStringList& arguments) {
     TOptions o;
     QCommandLineParser p;
@@ -61,8 +63,18 @@ TOptions analyse_options(const QStringList& arguments) {
     const QCommandLineOption taille(QStringLiteral("taille"),
                                     QStringLiteral("Taille de l'image, par défaut 1685x434."),
                                     QStringLiteral("LxH"));
+    const QCommandLineOption masse(
+        QStringLiteral("masse"),
+        QStringLiteral("Sans fenêtre : masse de sel injectée en g, pour le débit (au lieu du "
+                       "réglage)."),
+        QStringLiteral("G"));
+    const QCommandLineOption facteur_k(
+        QStringLiteral("k"),
+        QStringLiteral("Sans fenêtre : facteur k en mg/L par µS/cm, pour le débit (au lieu du "
+                       "réglage)."),
+        QStringLiteral("K"));
     p.addOptions({aide, reglages, locale, sans_fenetre, demo, rejouer, port, t0, points, duree,
-                  sortie, image, taille});
+                  sortie, image, taille, masse, facteur_k});
 
     // The help text names the program from the application object; the command line may be
     // checked before that object exists (to report a usage error without a display).
@@ -121,6 +133,16 @@ TOptions analyse_options(const QStringList& arguments) {
                     .arg(p.value(taille));
         }
     }
+    // Either decimal sign; a value that cannot give a discharge is refused before the run.
+    auto positif = [&](const QCommandLineOption& opt, const char* nom, QString& valeur) {
+        if (!p.isSet(opt)) return;
+        valeur = p.value(opt);
+        if (lit_saisie_positive(valeur.toUtf8()).etat != TEtat_saisie::valide)
+            o.erreur = QStringLiteral("--%1 attend un nombre positif, pas « %2 »")
+                           .arg(QLatin1String(nom), valeur);
+    };
+    positif(masse, "masse", o.masse);
+    positif(facteur_k, "k", o.facteur_k);
     if (!p.positionalArguments().isEmpty() && o.erreur.isEmpty())
         o.erreur = QStringLiteral("argument inattendu : ") +
                    p.positionalArguments().join(QLatin1Char(' '));
@@ -130,10 +152,11 @@ TOptions analyse_options(const QStringList& arguments) {
         if (nb_modes != 1)
             o.erreur = QStringLiteral(
                 "--sans-fenetre demande un seul mode : --demo N, --rejouer FICHIER ou --port NOM");
-    } else if (o.erreur.isEmpty() && (o.demo >= 0 || !o.rejouer.isEmpty() || !o.port.isEmpty() ||
-                                      !o.sortie.isEmpty() || !o.image.isEmpty())) {
-        o.erreur = QStringLiteral(
-            "--demo, --rejouer, --port, --sortie et --image vont avec --sans-fenetre");
+    } else if (o.erreur.isEmpty() &&
+               (o.demo >= 0 || !o.rejouer.isEmpty() || !o.port.isEmpty() || !o.sortie.isEmpty() ||
+                !o.image.isEmpty() || !o.masse.isEmpty() || !o.facteur_k.isEmpty())) {
+        o.erreur = QStringLiteral("--demo, --rejouer, --port, --sortie, --image, --masse et --k "
+                                  "vont avec --sans-fenetre");
     }
     if (o.erreur.isEmpty() && !o.locale.isEmpty()) {
         const QLocale l(o.locale);

@@ -19,6 +19,8 @@ struct TOptions {
     QString sortie;                                // --sortie FICHIER
     QString image;                                 // --image FICHIER.png
     int largeur_image = 1685, hauteur_image = 434; // --taille LxH
+    QString masse;                                 // --masse G: salt injected, g
+    QString facteur_k;                             // --k K: mg/L per µS/cm
 
     QString erreur; // usage error, in French, empty when the line is sound
     bool aide = false;

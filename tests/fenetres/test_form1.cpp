@@ -72,8 +72,13 @@ protected:
         EXPECT_LT(chrono.elapsed(), 20000) << "l'acquisition ne s'est pas arrêtée";
     }
 
+    // The record files (each has its summary "_bilan.txt" beside it, checked on its own).
     QStringList fichiers(const QString& sous_dossier = QString()) const {
-        return QDir(QDir(travail.path()).filePath(sous_dossier)).entryList(QDir::Files);
+        QStringList liste =
+            QDir(QDir(travail.path()).filePath(sous_dossier)).entryList(QDir::Files);
+        liste.removeIf(
+            [](const QString& nom) { return nom.endsWith(QStringLiteral("_bilan.txt")); });
+        return liste;
     }
 
     // Answers the next modal dialog with `reponse` once it shows, remembering its text.
@@ -251,6 +256,15 @@ TEST_F(Form1Test, LigneDeBaseT0PuisStopEnregistre) {
     const QByteArray contenu = lit_fichier(QDir(travail.path()).filePath(liste[0]));
     EXPECT_EQ(contenu.count("\r\n"), programme.stock.nb_mesures + 1);
     EXPECT_EQ(programme.enregistrement.nb_enreg_sauves, programme.stock.nb_mesures);
+    // The summary beside it, and the result line beside the tracer labels.
+    const QString bilan = QDir(travail.path())
+                              .filePath(liste[0])
+                              .replace(QStringLiteral("µS.txt"), QStringLiteral("µS_bilan.txt"));
+    EXPECT_TRUE(lit_fichier(bilan).contains("\r\nd\xE9"
+                                            "bit\t"))
+        << bilan.toStdString();
+    EXPECT_TRUE(form1->Label_bilan->text().startsWith(QStringLiteral("∫(C−C0)dt = ")))
+        << form1->Label_bilan->text().toStdString();
     EXPECT_TRUE(
         form1->Label_mess->text().contains(QStringLiteral(" enregistrements effectués dans \n")));
     EXPECT_EQ(form1->Label22->text(), liste[0]);

@@ -31,6 +31,13 @@ TEST(Options, LignesCorrectes) {
     EXPECT_TRUE(c.erreur.isEmpty()) << c.erreur.toStdString();
     EXPECT_EQ(c.points, 10);
     EXPECT_DOUBLE_EQ(c.duree, 2.5);
+
+    // Mass and k with either decimal sign.
+    const TOptions d =
+        analyse({"--sans-fenetre", "--demo", "3", "--masse", "2500,5", "--k", "0.52"});
+    EXPECT_TRUE(d.erreur.isEmpty()) << d.erreur.toStdString();
+    EXPECT_EQ(d.masse, QStringLiteral("2500,5"));
+    EXPECT_EQ(d.facteur_k, QStringLiteral("0.52"));
 }
 
 TEST(Options, ErreursDUtilisationEnFrancais) {
@@ -51,6 +58,13 @@ TEST(Options, ErreursDUtilisationEnFrancais) {
         {{"--locale", "xx_YY_nimporte"}, "--locale : réglages régionaux inconnus"},
         {{"reste"}, "argument inattendu"},
         {{"--reglages"}, "valeur manquante"},
+        {{"--masse", "10"}, "--demo, --rejouer"},
+        {{"--sans-fenetre", "--demo", "3", "--masse", "0"}, "--masse attend un nombre positif"},
+        {{"--sans-fenetre", "--demo", "3", "--masse", "-5"}, "--masse attend un nombre positif"},
+        {{"--sans-fenetre", "--demo", "3", "--masse", "beaucoup"},
+         "--masse attend un nombre positif"},
+        {{"--sans-fenetre", "--demo", "3", "--k", "inf"}, "--k attend un nombre positif"},
+        {{"--sans-fenetre", "--demo", "3", "--k", "1,2,3"}, "--k attend un nombre positif"},
     };
     for (const auto& c : cas) {
         const TOptions o = analyse(c.arguments);
