@@ -254,7 +254,9 @@ QStringList morceaux(const TResultats_bilan& r) {
     if (r.pic_valide) seconde << QStringLiteral("pic à t0+") + duree(r.temps_pic);
     if (r.transit_valide) seconde << QStringLiteral("transit moyen t0+") + duree(r.temps_transit);
     if (r.part_valide)
-        seconde << QStringLiteral("reste ") + nombre(r.part_restante) + QStringLiteral(" % du pic");
+        seconde << QStringLiteral("reste ") +
+                       regional::format_fixe(sans_moins_zero(r.part_restante, 1), 0, 1) +
+                       QStringLiteral(" % du pic");
     seconde << (r.provisoire ? QStringLiteral("PROVISOIRE") : QStringLiteral("courbe complète"));
     return {premiere.join(QStringLiteral("   ")), seconde.join(QStringLiteral("   "))};
 }

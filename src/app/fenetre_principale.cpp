@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -667,6 +668,16 @@ void TForm1::FormResize() {
                             12;
     Label_bilan->setGeometry(fin_hauteur, Label_bilan->y(), std::max(0, width() - fin_hauteur - 6),
                              Label_bilan->height());
+    // Whole on a narrow screen: the largest size at which its longest line fits, 10 pixels at
+    // least.
+    const QString ligne_la_plus_longue = QStringLiteral(
+        "pic à t0+00:00:00   transit moyen t0+00:00:00   reste 100,0 % du pic   courbe complète");
+    int pixels = 13;
+    for (; pixels > 10; --pixels)
+        if (QFontMetrics(police(pixels)).horizontalAdvance(ligne_la_plus_longue) <=
+            Label_bilan->width())
+            break;
+    Label_bilan->setFont(police(pixels));
     // 3 and 5. The bitmap follows the control; redraw.
     retrace_courbes();
 }
