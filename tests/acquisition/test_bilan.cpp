@@ -115,6 +115,36 @@ TEST_F(Bilan, GaussienneConnueAUneEtDixSecondes) {
     }
 }
 
+TEST_F(Bilan, T0EntreDeuxPointsOuHorloge) {
+    // Baseline points at 14:00:00, :10 and :20 (400), then 500 at :30 and :40. The integral
+    // starts at t0, the excess at t0 read on the chord from the last baseline point.
+    struct Cas {
+        const char* nom;
+        int t0_avant_le_point; // seconds before the first tracing point; < 0: no t0 time
+        double integrale, temps_pic;
+    } cas[] = {
+        {"t0_au_milieu", 5, (50 + 100) / 2.0 * 5 + 1000, 5},
+        {"t0_sur_le_point", 0, 1000, 0},
+        // A t0 time before the last baseline point (a clock set since) is held at that point.
+        {"t0_une_heure_avant", 3600, 500 + 1000, 10},
+        {"sans_heure_de_t0", -1, 500 + 1000, 10},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        programme = TProgramme();
+        SetUp();
+        maintenant = QDateTime(QDate(2024, 5, 1), QTime(14, 0, 0));
+        decode_serie(3, "400", 10);
+        programme.etat.indice_t0 = 4;
+        programme.etat.heure_t0 =
+            c.t0_avant_le_point < 0 ? QDateTime() : maintenant.addSecs(-c.t0_avant_le_point);
+        decode_serie(2, "500", 10);
+        const TResultats_bilan r = resultats();
+        EXPECT_DOUBLE_EQ(r.integrale, c.integrale);
+        EXPECT_DOUBLE_EQ(r.temps_pic, c.temps_pic);
+    }
+}
+
 TEST_F(Bilan, LigneDeResultatEnFrancais) {
     // A plateau of 100 above the baseline for 100 s: 1e4 µS/cm.s, Q = 1e6 / (0.5 x 1e4) = 200.
     programme.reglages.facteur_k = "0,5";
