@@ -170,12 +170,32 @@ void recalcule_bilan(TProgramme& programme) {
     }
 }
 
+namespace {
+// The two entries are read at every tracing point and change only when the operator types:
+// the latest reading of each is kept, on the program's one thread.
+TSaisie saisie_memorisee(const QByteArray& texte, int laquelle) {
+    struct TMemo {
+        bool rempli = false;
+        QByteArray texte;
+        TSaisie saisie;
+    };
+    thread_local TMemo memos[2];
+    TMemo& m = memos[laquelle];
+    if (!m.rempli || m.texte != texte) {
+        m.rempli = true;
+        m.texte = texte;
+        m.saisie = lit_saisie_positive(texte);
+    }
+    return m.saisie;
+}
+} // namespace
+
 TResultats_bilan resultats_bilan(const TProgramme& programme) {
     const TEtat_acquisition& etat = programme.etat;
     const TCumul_bilan& c = etat.bilan.cumul;
     TResultats_bilan r;
-    r.masse = lit_saisie_positive(programme.reglages.masse_sel);
-    r.facteur_k = lit_saisie_positive(programme.reglages.facteur_k);
+    r.masse = saisie_memorisee(programme.reglages.masse_sel, 0);
+    r.facteur_k = saisie_memorisee(programme.reglages.facteur_k, 1);
     r.base = double(etat.base) * echelle_micro(etat);
     if (!fini(r.base)) r.base = 0;
     r.tracage = c.commence;
@@ -222,55 +242,96 @@ double sans_moins_zero(double x, int decimales) {
     return std::fabs(x) < 0.5 * std::pow(10.0, -decimales) ? 0.0 : x;
 }
 
-// A value with about three significant figures, never in exponent form.
-QString nombre(double x) {
-    const double a = std::fabs(x);
-    const int decimales = a >= 100 ? 0 : a >= 10 ? 1 : a >= 1 ? 2 : a >= 0.1 ? 3 : 4;
-    return regional::format_fixe(sans_moins_zero(x, decimales), 0, decimales);
-}
+// The result line is written at every tracing point: built in one reserved text, the numbers
+// printed into a small buffer, no intermediate lists.
+class TLigne {
+public:
+    TLigne() { texte.reserve(200); }
+    TLigne& operator<<(const char* ascii) {
+        texte.append(QLatin1String(ascii));
+        return *this;
+    }
+    TLigne& operator<<(const QString& t) {
+        texte.append(t);
+        return *this;
+    }
+    // A value with about three significant figures, never in exponent form; PC decimal sign.
+    TLigne& nombre(double x) {
+        const double a = std::fabs(x);
+        return fixe(x, a >= 100 ? 0 : a >= 10 ? 1 : a >= 1 ? 2 : a >= 0.1 ? 3 : 4);
+    }
+    TLigne& fixe(double x, int decimales) {
+        char tampon[64];
+        const int n = std::snprintf(tampon, sizeof tampon, "%.*f", decimales,
+                                    sans_moins_zero(std::clamp(x, -1e18, 1e18), decimales));
+        for (int i = 0; i < n; ++i)
+            if (tampon[i] == '.') tampon[i] = regional::signe_decimal();
+        texte.append(QLatin1String(tampon, std::max(0, std::min(n, int(sizeof tampon) - 1))));
+        return *this;
+    }
+    // A duration after t0 as hh:mm:ss, hours beyond 24 kept.
+    TLigne& duree(double secondes) {
+        const long long s = std::llround(std::clamp(secondes, -1e12, 1e12));
+        const long long a = s < 0 ? -s : s;
+        char tampon[40];
+        std::snprintf(tampon, sizeof tampon, "%s%02lld:%02lld:%02lld", s < 0 ? "-" : "", a / 3600,
+                      a / 60 % 60, a % 60);
+        texte.append(QLatin1String(tampon));
+        return *this;
+    }
+    QString texte;
+};
 
-// A duration after t0 as hh:mm:ss, hours beyond 24 kept.
-QString duree(double secondes) {
-    const qint64 s = std::llround(std::clamp(secondes, -1e12, 1e12));
-    const qint64 a = s < 0 ? -s : s;
-    char tampon[32];
-    std::snprintf(tampon, sizeof tampon, "%s%02lld:%02lld:%02lld", s < 0 ? "-" : "", a / 3600,
-                  a / 60 % 60, a % 60);
-    return QString::fromLatin1(tampon);
-}
-
-QString texte_debit(const TResultats_bilan& r) {
-    if (!r.debit_valide) return {};
-    QString q = QStringLiteral("Q = ") + nombre(r.debit) + QStringLiteral(" L/s");
-    if (r.debit >= 1000)
-        q += QStringLiteral(" (") + nombre(r.debit / 1000) + QStringLiteral(" m³/s)");
-    return q + QStringLiteral(" pour ") + nombre(r.masse.valeur) + QStringLiteral(" g");
-}
-
-QStringList morceaux(const TResultats_bilan& r) {
-    QStringList premiere, seconde;
-    premiere << QStringLiteral("∫(C−C0)dt = ") + nombre(r.integrale) + QStringLiteral(" µS/cm·s");
-    if (r.debit_valide) premiere << texte_debit(r);
-    if (r.pic_valide) seconde << QStringLiteral("pic à t0+") + duree(r.temps_pic);
-    if (r.transit_valide) seconde << QStringLiteral("transit moyen t0+") + duree(r.temps_transit);
-    if (r.part_valide)
-        seconde << QStringLiteral("reste ") +
-                       regional::format_fixe(sans_moins_zero(r.part_restante, 1), 0, 1) +
-                       QStringLiteral(" % du pic");
-    seconde << (r.provisoire ? QStringLiteral("PROVISOIRE") : QStringLiteral("courbe complète"));
-    return {premiere.join(QStringLiteral("   ")), seconde.join(QStringLiteral("   "))};
+QString compose(const TResultats_bilan& r, const char* entre_lignes) {
+    if (!r.tracage) return {};
+    // The captions that the code page of the sources does not hold, made once.
+    static const QString integrale = QStringLiteral("∫(C−C0)dt = ");
+    static const QString unite_integrale = QStringLiteral(" µS/cm·s");
+    static const QString metres_cubes = QStringLiteral(" m³/s)");
+    static const QString pic = QStringLiteral("pic à t0+");
+    static const QString complete = QStringLiteral("courbe complète");
+    const char* separateur = "   ";
+    TLigne l;
+    l << integrale;
+    l.nombre(r.integrale) << unite_integrale;
+    if (r.debit_valide) {
+        l << separateur << "Q = ";
+        l.nombre(r.debit) << " L/s";
+        if (r.debit >= 1000) {
+            l << " (";
+            l.nombre(r.debit / 1000) << metres_cubes;
+        }
+        l << " pour ";
+        l.nombre(r.masse.valeur) << " g";
+    }
+    l << entre_lignes;
+    if (r.pic_valide) {
+        l << pic;
+        l.duree(r.temps_pic) << separateur;
+    }
+    if (r.transit_valide) {
+        l << "transit moyen t0+";
+        l.duree(r.temps_transit) << separateur;
+    }
+    if (r.part_valide) {
+        l << "reste ";
+        l.fixe(r.part_restante, 1) << " % du pic" << separateur;
+    }
+    if (r.provisoire)
+        l << "PROVISOIRE";
+    else
+        l << complete;
+    return l.texte;
 }
 
 } // namespace
 
 QString texte_bilan(const TResultats_bilan& r) {
-    if (!r.tracage) return {};
-    return morceaux(r).join(QStringLiteral("   "));
+    return compose(r, "   ");
 }
 
 QString texte_bilan_deux_lignes(const TResultats_bilan& r) {
-    if (!r.tracage) return {};
-    return morceaux(r).join(QLatin1Char('\n'));
+    return compose(r, "\n");
 }
 
 QString chemin_fichier_bilan(const QString& chemin_enregistrement) {
