@@ -214,9 +214,9 @@ TResultats_bilan resultats_bilan(const TProgramme& programme) {
         if (r.transit_valide) r.temps_transit = transit;
     }
     if (r.pic_valide && fini(c.exces_recent)) {
-        r.part_valide = true;
-        r.part_restante = c.exces_recent / c.pic * 100;
-        if (!fini(r.part_restante)) r.part_valide = false;
+        const double part = c.exces_recent / c.pic * 100;
+        r.part_valide = fini(part);
+        if (r.part_valide) r.part_restante = part;
     }
     // Final once the latest values all come after the peak, their mean is back under 2 % of
     // it, and the peak stands clear of the baseline's own noise (a noise spike before the

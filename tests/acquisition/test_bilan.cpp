@@ -287,6 +287,24 @@ TEST(BilanDirect, PointRemplaceCompteUneSeuleFois) {
     EXPECT_EQ(p.etat.bilan.cumul.nb_points, 2);
 }
 
+TEST(BilanDirect, PicInfimeNeDonnePasDePartInfinie) {
+    // Found by fuzzing: a peak of 1e-308 over which the current excess overflows the share.
+    Locale_temporaire fr(QStringLiteral("fr_FR"));
+    TProgramme p;
+    p.etat.indice_t0 = 1;
+    p.stock.nb_mesures = 2;
+    p.stock.point(1).fixe_heure("01/05/2024 14:00:00");
+    p.stock.point(2).fixe_heure("01/05/2024 14:00:10");
+    p.stock.point(1).grandeur1 = p.stock.point(2).grandeur1 = 1e-308;
+    calcule_bilan(p, 1, 1);
+    calcule_bilan(p, 2, 1);
+    const TResultats_bilan r = resultats_bilan(p);
+    EXPECT_TRUE(r.pic_valide);
+    EXPECT_FALSE(r.part_valide);
+    EXPECT_TRUE(std::isfinite(r.part_restante));
+    EXPECT_TRUE(sans_nan_ni_infini(texte_bilan(r)));
+}
+
 TEST(BilanDirect, LectureDesSaisies) {
     struct Cas {
         const char* texte;
