@@ -22,6 +22,7 @@
 #include <QWindow>
 
 #include "app/logo.h"
+#include "app/panneau_repertoire.h"
 #include "app/rapport_fenetres.h"
 #include "app/vue_image.h"
 #include "parametres/fenetre/fenetre_parametres.h"
@@ -366,6 +367,7 @@ void TForm1::construit_controles() {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(90000);
 
+    construit_panneau_repertoire();
     connecte_controles();
     // Every control of the window reports its released keys to the window (key preview).
     for (QWidget* w : findChildren<QWidget*>())
@@ -493,7 +495,7 @@ void TForm1::applique_reglages() {
     Label_multimetre->setText(r.mode_demo ? QStringLiteral("DEMO") : depuis_1252(r.nom_multimetre));
     Edit_Prefixe->setText(depuis_1252(r.prefixe));
     CheckBox_date_heure->setChecked(r.date_heure_nom);
-    Edit_repertoire->setText(r.repertoire_travail);
+    charge_repertoire();
     Panel2->setVisible(r.repertoire_travail.trimmed().isEmpty() ||
                        !QDir(r.repertoire_travail).exists());
     applique_couleur_fenetre(r.couleur_fenetre);
@@ -576,7 +578,9 @@ void TForm1::FormActivate() {
         move(ecran.x() + (ecran.width() - frameGeometry().width()) / 2,
              ecran.y() + (ecran.height() - frameGeometry().height()) / 2);
     }
-    // 4. First activation: the record files' decimal sign against the PC's.
+    // 4. First activation: the folder panel, then the record files' decimal sign against the
+    // PC's.
+    if (premiere_activation) SpeedButton_choix_repClick();
     if (premiere_activation) {
         const int signe_fichier = programme.reglages.signe_decimal_fichier;
         const char signe_pc = regional::signe_decimal();
@@ -623,6 +627,7 @@ void TForm1::resizeEvent(QResizeEvent* e) {
         e->size().width() + cadre.left() + cadre.right() >= ecran.width();
     setWindowTitle(QStringLiteral("Probelog  ") + QLatin1String(version_programme));
     FormResize();
+    if (Panel_dir && Panel_dir->isVisible()) place_panneau_repertoire();
 }
 
 void TForm1::FormResize() {

@@ -10,8 +10,10 @@
 #include <algorithm>
 
 #include "acquisition/programme.h"
+#include "parametres/dossier_travail.h"
 #include "parametres/instrument_actif.h"
 #include "util/cp1252.h"
+#include "util/emplacements.h"
 
 namespace {
 
@@ -167,7 +169,8 @@ QString chemin_fichier_tableau(const TProgramme& programme) {
 }
 
 QString chemin_fichier_exemple() {
-    return QDir(dossier_programme()).filePath(nom_programme() + QStringLiteral(".ini0"));
+    return QDir::fromNativeSeparators(emplacements::fichier_fourni(
+        dossier_programme(), nom_programme() + QStringLiteral(".ini0")));
 }
 
 // ---- settings file ----
@@ -200,15 +203,21 @@ QByteArray ecrit_couleur_prm(TCouleur couleur) {
            QByteArray::number(bleu(couleur));
 }
 
-bool ecrit_couleur_prm(const TProgramme& programme, TCouleur couleur, int numero) {
+bool ecrit_ligne_parametres(const TProgramme& programme, int numero, const QByteArray& valeur) {
     const QString chemin = chemin_fichier_parametres(programme);
     if (chemin.isEmpty() || numero < 1 || numero > nb_lignes_parametres) return false;
     qsizetype nb_presentes = 0;
     QList<QByteArray> lignes = lignes_parametres(chemin, &nb_presentes);
-    lignes[numero - 1] = ecrit_couleur_prm(couleur);
-    // An older file stays without lines 31 and 32, which would read as an empty salt mass.
-    lignes.resize(std::clamp<qsizetype>(nb_presentes, 30, nb_lignes_parametres));
+    lignes[numero - 1] = sur_une_ligne(valeur);
+    // Lines 31 and 32 are kept; an older file stays without them (empty ones would read as an
+    // empty salt mass).
+    lignes.resize(
+        std::clamp<qsizetype>(std::max<qsizetype>(nb_presentes, numero), 30, nb_lignes_parametres));
     return ecrit_lignes(chemin, lignes);
+}
+
+bool ecrit_couleur_prm(const TProgramme& programme, TCouleur couleur, int numero) {
+    return ecrit_ligne_parametres(programme, numero, ecrit_couleur_prm(couleur));
 }
 
 void charge_parametres(TProgramme& programme, const TSignale& signale) {
@@ -232,7 +241,8 @@ void charge_parametres(TProgramme& programme, const TSignale& signale) {
         }
     };
 
-    r.repertoire_travail = depuis_fichier_texte(brutes[0]);
+    // Kept with the platform's separators and the separator at its end.
+    r.repertoire_travail = dossier_stocke(depuis_fichier_texte(brutes[0]));
     r.mode_demo = texte_en_bool(ligne(2));
     r.souris = std::clamp(entier(3, 0), 0, 2);
     r.couleur_fenetre = lit_couleur_prm(ligne(4), couleur_bouton_systeme());
@@ -286,10 +296,7 @@ bool enregistre_parametres(const TProgramme& programme) {
         lignes[n - 1] = sur_une_ligne(valeur);
     };
 
-    // A folder name that the code page cannot hold is kept in UTF-8, which the reading accepts.
-    QByteArray dossier = vers_1252(r.repertoire_travail);
-    if (depuis_1252(dossier) != r.repertoire_travail) dossier = r.repertoire_travail.toUtf8();
-    fixe(1, dossier);
+    fixe(1, ligne_dossier(r.repertoire_travail));
     fixe(2, bool_en_texte(r.mode_demo));
     fixe(3, QByteArray::number(r.souris));
     // Contrast colours are never saved: lines 4 and 5 keep the normal ones.

@@ -38,7 +38,8 @@ QString chemin_fichier_parametres(const TProgramme& programme);
 // is empty.
 QString chemin_fichier_tableau(const QString& dossier);
 QString chemin_fichier_tableau(const TProgramme& programme);
-// The example table beside the executable: <executable's folder>/<base name>.ini0.
+// The example table <base name>.ini0: beside the executable, else in the data folder of an
+// installed program (<prefix>/share/probelog).
 QString chemin_fichier_exemple();
 
 // ---- settings file ----
@@ -52,6 +53,9 @@ void charge_parametres(TProgramme& programme, const TSignale& signale = {});
 // 30. Does
 // nothing before the first charge_parametres. False when the file could not be written.
 bool enregistre_parametres(const TProgramme& programme);
+// One line (1 to 32) of the settings file, the others kept as they are. False before the first
+// charge_parametres or when the file could not be written.
+bool ecrit_ligne_parametres(const TProgramme& programme, int numero, const QByteArray& valeur);
 // A colour line 'r,g,b': exactly two commas, else the default; 0,0,0 gives grey (222,222,222);
 // each component keeps its low 8 bits ('300,0,0' gives 44,0,0).
 TCouleur lit_couleur_prm(const QByteArray& ligne, TCouleur defaut);

@@ -6,6 +6,7 @@
 
 #include "acquisition/programme.h"
 #include "outils_tests.h"
+#include "parametres/dossier_travail.h"
 #include "parametres/fichiers_parametres.h"
 #include "parametres/instrument_actif.h"
 #include "util/cp1252.h"
@@ -324,11 +325,15 @@ TEST_F(Fichiers, MasseDeSelEtFacteurKApresLesTrenteLignes) {
         EXPECT_EQ(e[11], "Forage9");
         EXPECT_EQ(e[30], c.masse);
         EXPECT_EQ(e[31], c.k);
+        // Choosing the working folder rewrites line 1 only.
+        q.reglages.repertoire_travail = dossier.path() + QLatin1Char('/');
+        ASSERT_TRUE(sauve_repertoire(q));
         TProgramme relu;
         relu.dossier_reglages = p.dossier_reglages;
         charge_parametres(relu, signale);
         EXPECT_EQ(relu.reglages.masse_sel, c.masse);
         EXPECT_EQ(relu.reglages.facteur_k, c.k);
+        EXPECT_EQ(relu.reglages.repertoire_travail, q.reglages.repertoire_travail);
     }
     EXPECT_TRUE(messages.isEmpty());
 
