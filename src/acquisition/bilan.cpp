@@ -356,12 +356,18 @@ QList<QByteArray> lignes_fichier_bilan(const TProgramme& programme) {
                vers_1252(QString::fromUtf8(unite));
     };
     const bool t = r.tracage;
+    const TEtat_acquisition& etat = programme.etat;
     QList<QByteArray> lignes;
     lignes << ligne("masse de sel", valeur(r.masse.etat == TEtat_saisie::valide, r.masse.valeur, 3),
                     "g")
            << ligne("facteur k",
                     valeur(r.facteur_k.etat == TEtat_saisie::valide, r.facteur_k.valeur, 4),
                     "mg/L par µS/cm")
+           << ligne("t0 (injection)",
+                    t && etat.heure_t0.isValid()
+                        ? vers_1252(regional::texte_date_heure(etat.heure_t0))
+                        : QByteArray(),
+                    "")
            << ligne("ligne de base C0", valeur(programme.stock.nb_mesures > 0, r.base, 4), "µS/cm")
            << ligne("intégrale (C-C0)dt", valeur(t, r.integrale, 3), "µS/cm.s")
            << ligne("débit", valeur(r.debit_valide, r.debit, 4), "L/s")
