@@ -31,13 +31,25 @@ TEST(Options, LignesCorrectes) {
     EXPECT_TRUE(c.erreur.isEmpty()) << c.erreur.toStdString();
     EXPECT_EQ(c.points, 10);
     EXPECT_DOUBLE_EQ(c.duree, 2.5);
+    EXPECT_FALSE(c.taille_donnee);
+    EXPECT_EQ(c.choix_points_graphe, 0); // tous
+    EXPECT_EQ(c.calcul_graphe, 0);       // dernier
+
+    const TOptions d = analyse({"--sans-fenetre", "--demo", "9", "--graphes-points", "g.txt",
+                                "--points-par-graphe", "38400", "--calcul", "minimum",
+                                "--image-graphes", "g.png"});
+    EXPECT_TRUE(d.erreur.isEmpty()) << d.erreur.toStdString();
+    EXPECT_EQ(d.graphes_points, QStringLiteral("g.txt"));
+    EXPECT_EQ(d.image_graphes, QStringLiteral("g.png"));
+    EXPECT_EQ(d.choix_points_graphe, 4);
+    EXPECT_EQ(d.calcul_graphe, 2);
 
     // Mass and k with either decimal sign.
-    const TOptions d =
+    const TOptions e =
         analyse({"--sans-fenetre", "--demo", "3", "--masse", "2500,5", "--k", "0.52"});
-    EXPECT_TRUE(d.erreur.isEmpty()) << d.erreur.toStdString();
-    EXPECT_EQ(d.masse, QStringLiteral("2500,5"));
-    EXPECT_EQ(d.facteur_k, QStringLiteral("0.52"));
+    EXPECT_TRUE(e.erreur.isEmpty()) << e.erreur.toStdString();
+    EXPECT_EQ(e.masse, QStringLiteral("2500,5"));
+    EXPECT_EQ(e.facteur_k, QStringLiteral("0.52"));
 }
 
 TEST(Options, ErreursDUtilisationEnFrancais) {
@@ -58,13 +70,19 @@ TEST(Options, ErreursDUtilisationEnFrancais) {
         {{"--locale", "xx_YY_nimporte"}, "--locale : réglages régionaux inconnus"},
         {{"reste"}, "argument inattendu"},
         {{"--reglages"}, "valeur manquante"},
-        {{"--masse", "10"}, "--demo, --rejouer"},
+        {{"--masse", "10"}, "--masse et --k vont avec --sans-fenetre"},
         {{"--sans-fenetre", "--demo", "3", "--masse", "0"}, "--masse attend un nombre positif"},
         {{"--sans-fenetre", "--demo", "3", "--masse", "-5"}, "--masse attend un nombre positif"},
         {{"--sans-fenetre", "--demo", "3", "--masse", "beaucoup"},
          "--masse attend un nombre positif"},
         {{"--sans-fenetre", "--demo", "3", "--k", "inf"}, "--k attend un nombre positif"},
         {{"--sans-fenetre", "--demo", "3", "--k", "1,2,3"}, "--k attend un nombre positif"},
+        {{"--sans-fenetre", "--demo", "3", "--points-par-graphe", "200"},
+         "--points-par-graphe attend tous, 100, 2000, 5000, 38400, 100000, pas « 200 »"},
+        {{"--sans-fenetre", "--demo", "3", "--calcul", "médiane"},
+         "--calcul attend dernier, moyenne, minimum, maximum, pas « médiane »"},
+        {{"--graphes-points", "g.txt"}, "--graphes-points et --image-graphes vont avec"},
+        {{"--image-graphes", "g.png"}, "--graphes-points et --image-graphes vont avec"},
     };
     for (const auto& c : cas) {
         const TOptions o = analyse(c.arguments);
