@@ -44,12 +44,24 @@ TEST(Options, LignesCorrectes) {
     EXPECT_EQ(d.choix_points_graphe, 4);
     EXPECT_EQ(d.calcul_graphe, 2);
 
-    // Mass and k with either decimal sign.
-    const TOptions e =
-        analyse({"--sans-fenetre", "--demo", "3", "--masse", "2500,5", "--k", "0.52"});
+    const TOptions f =
+        analyse({"--sans-fenetre", "--ouvrir", "f.txt", "--comme", "probelog", "--demo", "5"});
+    EXPECT_TRUE(f.erreur.isEmpty()) << f.erreur.toStdString();
+    EXPECT_EQ(f.ouvrir, QStringLiteral("f.txt"));
+    EXPECT_EQ(f.comme, QStringLiteral("probelog"));
+    EXPECT_EQ(f.demo, 5);
+
+    // A file named with the window: opened at start-up.
+    const TOptions e = analyse({"--locale", "fr_FR", "/tmp/essai 1.txt"});
     EXPECT_TRUE(e.erreur.isEmpty()) << e.erreur.toStdString();
-    EXPECT_EQ(e.masse, QStringLiteral("2500,5"));
-    EXPECT_EQ(e.facteur_k, QStringLiteral("0.52"));
+    EXPECT_EQ(e.fichier, QStringLiteral("/tmp/essai 1.txt"));
+
+    // Mass and k with either decimal sign.
+    const TOptions g =
+        analyse({"--sans-fenetre", "--demo", "3", "--masse", "2500,5", "--k", "0.52"});
+    EXPECT_TRUE(g.erreur.isEmpty()) << g.erreur.toStdString();
+    EXPECT_EQ(g.masse, QStringLiteral("2500,5"));
+    EXPECT_EQ(g.facteur_k, QStringLiteral("0.52"));
 }
 
 TEST(Options, ErreursDUtilisationEnFrancais) {
@@ -68,7 +80,18 @@ TEST(Options, ErreursDUtilisationEnFrancais) {
         {{"--sans-fenetre", "--demo", "3", "--taille", "10x10"}, "--taille attend"},
         {{"--sans-fenetre", "--demo", "3", "--taille", "grand"}, "--taille attend"},
         {{"--locale", "xx_YY_nimporte"}, "--locale : réglages régionaux inconnus"},
-        {{"reste"}, "argument inattendu"},
+        {{"reste", "encore"}, "argument inattendu"},
+        {{"--sans-fenetre", "--demo", "3", "reste"}, "argument inattendu"},
+        {{"--sans-fenetre", "--ouvrir", "f", "--rejouer", "g"},
+         "--sans-fenetre demande un seul mode"},
+        {{"--sans-fenetre", "--ouvrir", "f", "--demo", "3", "--port", "p"},
+         "--sans-fenetre demande un seul mode"},
+        {{"--sans-fenetre", "--ouvrir", "f", "--comme", "texte"},
+         "--comme attend probelog ou auto"},
+        {{"--sans-fenetre", "--demo", "3", "--comme", "auto"}, "--comme va avec --ouvrir"},
+        {{"--sans-fenetre", "--ouvrir", "f", "--comme", "auto", "--demo", "3"},
+         "--demo et --port continuent un fichier ProbeLOG"},
+        {{"--ouvrir", "f"}, "--demo, --rejouer, --ouvrir"},
         {{"--reglages"}, "valeur manquante"},
         {{"--masse", "10"}, "--masse et --k vont avec --sans-fenetre"},
         {{"--sans-fenetre", "--demo", "3", "--masse", "0"}, "--masse attend un nombre positif"},
@@ -97,4 +120,5 @@ TEST(Options, AideEnFrancais) {
     EXPECT_TRUE(o.texte_aide.contains(QStringLiteral("Utilisation :")));
     EXPECT_TRUE(o.texte_aide.contains(QStringLiteral("--reglages <DOSSIER>")));
     EXPECT_FALSE(o.texte_aide.contains(QStringLiteral("Usage:")));
+    EXPECT_TRUE(o.texte_aide.contains(QStringLiteral("Arguments :")));
 }
