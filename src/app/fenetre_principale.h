@@ -94,7 +94,6 @@ protected:
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
@@ -139,7 +138,6 @@ private:
     TCouleur couleur_fenetre = rgb(240, 240, 240);
     bool sortie_en_cours = false;
     bool fermeture_autorisee = false;
-    const QEvent* touche_vue_par_filtre = nullptr;
 
 public:
     // Controls, named as the operator's manual and the tests know them.

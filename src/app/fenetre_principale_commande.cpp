@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -38,6 +39,36 @@ void couleur_fond_panneau(QWidget* w, TCouleur c) {
     p.setColor(QPalette::Window, QColor(rouge(c), vert(c), bleu(c)));
     w->setPalette(p);
 }
+
+// Key preview of the whole window: sees the key events of the window and of every control in it
+// before they do. A release is handed on once, and only for a key pressed in this window: while a
+// release climbs from a control to the window it is seen several times, and the event object's
+// address cannot tell two releases apart (the platform reuses it). A key pressed in a dialog and
+// released here (Enter on "Oui") does nothing.
+class TApercu_touches : public QObject {
+public:
+    TApercu_touches(QWidget* fenetre, std::function<void(int, QObject*)> relachee)
+        : QObject(fenetre), fenetre(fenetre), relachee(std::move(relachee)) {}
+
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        const QEvent::Type type = e->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+        auto* controle = qobject_cast<QWidget*>(objet);
+        if (!controle || controle->window() != fenetre) return false;
+        const auto* touche = static_cast<QKeyEvent*>(e);
+        if (touche->isAutoRepeat()) return false;
+        if (type == QEvent::KeyPress)
+            enfoncees.insert(touche->key());
+        else if (enfoncees.remove(touche->key()))
+            relachee(touche->key(), objet);
+        return false;
+    }
+
+private:
+    QWidget* fenetre;
+    std::function<void(int, QObject*)> relachee;
+    QSet<int> enfoncees;
+};
 } // namespace
 
 void TForm1::attend(int millisecondes) {
@@ -413,6 +444,10 @@ void TForm1::connecte_controles() {
     connect(CheckBox_date_heure, &QCheckBox::toggled, this,
             [this](bool c) { programme.reglages.date_heure_nom = c; });
     Panel_message->installEventFilter(this);
+    // Every key released in the window reaches the key handler once (key preview).
+    qApp->installEventFilter(new TApercu_touches(this, [this](int touche, QObject* controle) {
+        touche_relachee(touche, qobject_cast<QLineEdit*>(controle));
+    }));
 }
 
 TDemande TForm1::demande_operateur() {
