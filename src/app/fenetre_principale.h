@@ -104,6 +104,10 @@ private:
     void FormActivate();
     void FormResize();
     void prepare_question(QWidget* cible);
+    void montre_bouton_t0();
+    QString message_ligne_de_base() const;
+    void fin_de_question();
+    void retour_pret(const QString& legende_start);
     void guide_souris(int x, int y);
     void attend(int millisecondes);
     void couleur_police(QWidget* controle, TCouleur couleur);
@@ -138,6 +142,8 @@ private:
     TCouleur couleur_fenetre = rgb(240, 240, 240);
     bool sortie_en_cours = false;
     bool fermeture_autorisee = false;
+    // The baseline runs and t0 is not marked yet: the question panel shows the t0 button.
+    bool t0_attendu = false;
 
 public:
     // Controls, named as the operator's manual and the tests know them.

@@ -12,8 +12,8 @@
 
 #include "acquisition/programme.h"
 #include "app/fenetre_principale.h"
-#include "parametres/fichiers_parametres.h"
 #include "outils_tests.h"
+#include "parametres/fichiers_parametres.h"
 #include "util/cp1252.h"
 #include "util/texte.h"
 

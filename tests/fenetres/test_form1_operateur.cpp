@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "form1_fixture.h"
+#include "parametres/tableau.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ TEST_F(Form1Test, ToucheRelacheeTraiteeUneFoisDepuisChaqueControle) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
     const struct {
         const char* controle;
-    } cas[] = {{"Edit_max_y1"}, {"Edit_y1_graduation"}, {"Button_zoom"},   {"Button_contraste"},
-               {"Edit_repertoire"}, {"Button_START"},      {"CheckBox_demo"}, {"Button_exit_"}};
+    } cas[] = {{"Edit_max_y1"},     {"Edit_y1_graduation"}, {"Button_zoom"},   {"Button_contraste"},
+               {"Edit_repertoire"}, {"Button_START"},       {"CheckBox_demo"}, {"Button_exit_"}};
     for (const auto& c : cas) {
         auto* controle = form1->findChild<QWidget*>(QLatin1String(c.controle));
         ASSERT_NE(controle, nullptr) << c.controle;
@@ -32,7 +33,8 @@ TEST_F(Form1Test, ToucheRelacheeTraiteeUneFoisDepuisChaqueControle) {
         const int avant = form1->mode_contraste();
         for (int fois = 1; fois <= 4; ++fois) {
             QTest::keyClick(controle, Qt::Key_F5);
-            EXPECT_EQ(form1->mode_contraste(), (avant + fois) % 3) << c.controle << " F5 n°" << fois;
+            EXPECT_EQ(form1->mode_contraste(), (avant + fois) % 3)
+                << c.controle << " F5 n°" << fois;
         }
     }
 }
@@ -63,6 +65,100 @@ TEST_F(Form1Test, F4ApresZoomParLeBouton) {
     for (int fois = 1; fois <= 4; ++fois) {
         QTest::keyClick(form1->Button_zoom, Qt::Key_F4);
         EXPECT_EQ(form1->niveau_zoom(), (1 + fois) % 3) << fois;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A question asked during the baseline and cancelled gives the t0 button back, whichever
+// question and however it is cancelled.
+TEST_F(Form1Test, QuestionAnnuleePendantLaLigneDeBaseRendLeBoutonT0) {
+    programme.reglages.save_sans_confirmation = false;
+    form1->show();
+    const std::function<void()> questions[] = {
+        [&] { form1->Button_exit_->click(); },
+        [&] { QTest::keyClick(form1.get(), Qt::Key_F12); },
+        [&] { form1->Button_stop->click(); },
+    };
+    const std::function<void()> annulations[] = {
+        [&] { form1->SpeedButton_annuler->click(); },
+        [&] { form1->SpeedButton_croix_close->click(); },
+        [&] { QTest::keyClick(form1.get(), Qt::Key_Escape); },
+    };
+    int essais = 0;
+    bool t0_marque = false;
+    pilote([&] { form1->Button_START->click(); },
+           [&] {
+               if (programme.stock.nb_mesures < 3) return false;
+               if (essais == 0) {
+                   EXPECT_TRUE(form1->Button_go->isVisible());
+                   EXPECT_FALSE(form1->SpeedButton_croix_close->isVisible());
+                   // Esc alone does not take the t0 button away.
+                   QTest::keyClick(form1.get(), Qt::Key_Escape);
+                   EXPECT_TRUE(form1->Button_go->isVisible());
+               }
+               const QString attendu = form1->Label_mess->text();
+               for (const auto& question : questions)
+                   for (const auto& annule : annulations) {
+                       ++essais;
+                       question();
+                       EXPECT_FALSE(form1->Button_go->isVisible()) << essais;
+                       EXPECT_TRUE(form1->SpeedButton_question->isVisible()) << essais;
+                       annule();
+                       EXPECT_TRUE(form1->Panel_question->isVisible()) << essais;
+                       EXPECT_TRUE(form1->Button_go->isVisible()) << essais;
+                       EXPECT_FALSE(form1->SpeedButton_question->isVisible()) << essais;
+                       EXPECT_EQ(form1->Label_mess->text(), attendu) << essais;
+                       EXPECT_EQ(form1->Panel_question->palette().color(QPalette::Window),
+                                 QColor(85, 240, 182))
+                           << essais;
+                   }
+               EXPECT_TRUE(attendu.startsWith(QStringLiteral("acquisition de la ligne de base")));
+               EXPECT_TRUE(programme.etat.arret == false);
+               form1->Button_go->click();
+               t0_marque = programme.etat.t0_marque();
+               EXPECT_FALSE(form1->Panel_question->isVisible());
+               // After t0 a cancelled question simply closes.
+               form1->Button_exit_->click();
+               form1->SpeedButton_annuler->click();
+               EXPECT_FALSE(form1->Panel_question->isVisible());
+               form1->Button_stop->click();
+               form1->SpeedButton_question->click();
+               return true;
+           });
+    EXPECT_EQ(essais, 9);
+    EXPECT_TRUE(t0_marque);
+    EXPECT_FALSE(form1->Panel_question->isVisible());
+}
+
+// A port that cannot be opened: after the message the window is ready again, in both reading
+// modes and from both starting buttons.
+TEST_F(Form1Test, PortImpossibleAOuvrirLaisseLaFenetrePrete) {
+    form1->show();
+    programme.reglages.mode_demo = false;
+    form1->CheckBox_demo->setChecked(false);
+    programme.tableau.ecrit_cellule_active(
+        vers_1252(QDir(travail.path()).filePath(QStringLiteral("pas_de_port"))), titre::comx, 0);
+    const struct {
+        int lecture_csv;
+        const char* bouton;
+    } cas[] = {
+        {0, "Button_START"}, {1, "Button_START"}, {0, "Button_test_com"}, {1, "Button_test_com"}};
+    for (const auto& c : cas) {
+        programme.reglages.lecture_csv = c.lecture_csv;
+        auto* bouton = form1->findChild<QPushButton*>(QLatin1String(c.bouton));
+        const QString legende_start = form1->Button_START->text();
+        const QString message =
+            repond_a_la_boite([&] { bouton->click(); }, [](QWidget* boite) { boite->close(); });
+        EXPECT_TRUE(message.contains(QStringLiteral("pas_de_port"))) << message.toStdString();
+        EXPECT_FALSE(form1->Panel_question->isVisible()) << c.bouton << c.lecture_csv;
+        EXPECT_TRUE(form1->Button_START->isEnabled()) << c.bouton << c.lecture_csv;
+        EXPECT_EQ(form1->Button_START->text(), legende_start) << c.bouton << c.lecture_csv;
+        EXPECT_FALSE(form1->Button_stop->isEnabled()) << c.bouton << c.lecture_csv;
+        EXPECT_FALSE(form1->Timer1->isActive()) << c.bouton << c.lecture_csv;
+        EXPECT_EQ(form1->Button_test_com->text(), QStringLiteral("test COM"));
     }
 }
 
