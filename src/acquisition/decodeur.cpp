@@ -48,7 +48,8 @@ QByteArray hms(qint64 secondes) {
 // printf "%3.1g" with the PC decimal sign.
 QString format_g31(double valeur) {
     char tampon[64];
-    std::snprintf(tampon, sizeof tampon, "%3.1g", valeur);
+    // Adding +0 turns a negative zero into zero: no "-0" on screen.
+    std::snprintf(tampon, sizeof tampon, "%3.1g", valeur + 0.0);
     for (char* c = tampon; *c; ++c)
         if (*c == '.' || *c == ',') *c = regional::signe_decimal();
     return QString::fromLatin1(tampon);
