@@ -6,6 +6,7 @@
 #include "acquisition/demo.h"
 #include "acquisition/lance_acquisition.h"
 #include "outils_tests.h"
+#include "parametres/instrument_actif.h"
 
 namespace {
 
@@ -89,6 +90,25 @@ TEST_F(Demo_essai, Demo400PassagesT0A100PointParPoint) {
     EXPECT_DOUBLE_EQ(g1(240), 800);
     EXPECT_DOUBLE_EQ(g1(280), 770);
     EXPECT_DOUBLE_EQ(g1(400), 638);
+}
+
+// The parameters window closed or validated while a demonstration runs re-reads the table: the
+// demonstration goes on decoding every pass; once it has ended the table's instrument is back.
+TEST_F(Demo_essai, RelectureDuTableauPendantLaDemoNeLArretePas) {
+    cellule("repère", "Temp-{xyz}");
+    int passage = 0;
+    rapport.a_chaque_passage = [&] {
+        ++passage;
+        if (passage % 10 == 5) actualise_multimetre(programme, &rapport);
+        if (passage > 60) programme.etat.arret = true;
+    };
+    TSource_muette muette;
+    boucle_caracteres(programme, rapport, muette);
+    EXPECT_EQ(nb_mesures(), 60);
+    EXPECT_EQ(rapport.texte_de("Label_multimetre"), QStringLiteral("DEMO"));
+    EXPECT_FALSE(programme.etat.demo_en_cours);
+    actualise_multimetre(programme, &rapport);
+    EXPECT_EQ(programme.multimetre_actif.repere[1], QByteArray("Temp"));
 }
 
 TEST_F(Demo_essai, LInstrumentActifEstRemplacePourLaDemo) {
