@@ -14,6 +14,7 @@
 #include "app/execution_sans_fenetre.h"
 #include "app/fenetre_principale.h"
 #include "app/options.h"
+#include "app/traductions.h"
 #include "graphes/fenetre_graphes.h"
 #include "parametres/fenetre/fenetre_parametres.h"
 #include "util/regional.h"
@@ -99,6 +100,9 @@ int main(int argc, char** argv) {
 
     TProgramme programme;
     programme.dossier_reglages = dossier_des_reglages(options);
+
+    // Qt's own dialogs in French, as the rest of the program.
+    installe_traductions_qt(&application);
 
     if (options.sans_fenetre) return execute_sans_fenetre(programme, options);
 
