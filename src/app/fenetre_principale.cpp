@@ -611,8 +611,11 @@ void TForm1::resizeEvent(QResizeEvent* e) {
     // Measured with the frame, as the window's outer width; the frame's margins come from the
     // platform window (the frame geometry may lag behind during a resize).
     const QMargins cadre = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    programme.reglages.fenetre_maximale =
-        e->size().width() + cadre.left() + cadre.right() >= ecran.width();
+    // Not before the first activation: the sizes of the creation and of the first showing would
+    // overwrite the setting of the last run before it is read.
+    if (!premiere_activation)
+        programme.reglages.fenetre_maximale =
+            isMaximized() || e->size().width() + cadre.left() + cadre.right() >= ecran.width();
     setWindowTitle(QStringLiteral("Probelog  ") + QLatin1String(version_programme));
     FormResize();
 }

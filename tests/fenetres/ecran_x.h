@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QThread>
+#include <memory>
+
+// A real X server (Xvfb) with a small window manager (openbox), for what only a window manager
+// does: maximising, placing and activating windows. The programs are stopped with the object.
+class Ecran_x {
+public:
+    Ecran_x(int largeur, int hauteur) {
+        for (const char* programme : {"Xvfb", "openbox", "xprop", "xdotool"})
+            if (QStandardPaths::findExecutable(QLatin1String(programme)).isEmpty()) {
+                manque = QStringLiteral("%1 absent").arg(QLatin1String(programme));
+                return;
+            }
+        // A display number no other server holds.
+        int numero = 90 + int(QCoreApplication::applicationPid() % 100);
+        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(numero)) ||
+               QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(numero)))
+            ++numero;
+        affichage = QStringLiteral(":%1").arg(numero);
+        serveur = std::make_unique<QProcess>();
+        serveur->start(QStringLiteral("Xvfb"),
+                       {affichage, QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("%1x%2x24").arg(largeur).arg(hauteur),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!attend([&] {
+                return !commande(QStringLiteral("xprop"), {QStringLiteral("-root")}).isEmpty();
+            })) {
+            manque = QStringLiteral("Xvfb ne démarre pas");
+            return;
+        }
+        gestionnaire = std::make_unique<QProcess>();
+        gestionnaire->setProcessEnvironment(environnement());
+        gestionnaire->start(QStringLiteral("openbox"), {});
+        // openbox is ready once it names itself on the root window.
+        if (!attend([&] {
+                return commande(
+                           QStringLiteral("xprop"),
+                           {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .contains("window id");
+            }))
+            manque = QStringLiteral("openbox ne démarre pas");
+    }
+    ~Ecran_x() {
+        for (auto* p : {gestionnaire.get(), serveur.get()})
+            if (p && p->state() != QProcess::NotRunning) {
+                p->terminate();
+                if (!p->waitForFinished(3000)) p->kill();
+                p->waitForFinished(3000);
+            }
+    }
+
+    // Empty when the screen is ready; otherwise why the test cannot run here.
+    QString manque;
+    QString affichage;
+
+    QProcessEnvironment environnement() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), affichage);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return env;
+    }
+
+    // Output of an X tool run on this screen ("" when it fails).
+    QByteArray commande(const QString& programme, const QStringList& arguments) const {
+        QProcess p;
+        p.setProcessEnvironment(environnement());
+        p.start(programme, arguments);
+        if (!p.waitForFinished(5000) || p.exitCode() != 0) return {};
+        const QByteArray sortie = p.readAllStandardOutput();
+        return sortie.isEmpty() ? QByteArray(" ") : sortie;
+    }
+
+    // Polls `condition` for up to `ms` milliseconds.
+    template <typename F> static bool attend(F condition, int ms = 10000) {
+        QElapsedTimer chrono;
+        chrono.start();
+        while (chrono.elapsed() < ms) {
+            if (condition()) return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+private:
+    std::unique_ptr<QProcess> serveur, gestionnaire;
+};
