@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,20 +20,27 @@ public:
                 manque = QStringLiteral("%1 absent").arg(QLatin1String(programme));
                 return;
             }
-        // A display number no other server holds.
+        // A display number no other server holds; another test may take it at the same moment,
+        // then the next one is tried.
         int numero = 90 + int(QCoreApplication::applicationPid() % 100);
-        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(numero)) ||
-               QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(numero)))
-            ++numero;
-        affichage = QStringLiteral(":%1").arg(numero);
-        serveur = std::make_unique<QProcess>();
-        serveur->start(QStringLiteral("Xvfb"),
-                       {affichage, QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("%1x%2x24").arg(largeur).arg(hauteur),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!attend([&] {
-                return !commande(QStringLiteral("xprop"), {QStringLiteral("-root")}).isEmpty();
-            })) {
+        for (int essai = 0; essai < 10 && affichage.isEmpty(); ++essai, ++numero) {
+            while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(numero)) ||
+                   QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(numero)))
+                ++numero;
+            affichage = QStringLiteral(":%1").arg(numero);
+            serveur = std::make_unique<QProcess>();
+            serveur->start(QStringLiteral("Xvfb"),
+                           {affichage, QStringLiteral("-screen"), QStringLiteral("0"),
+                            QStringLiteral("%1x%2x24").arg(largeur).arg(hauteur),
+                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            if (!attend([&] {
+                    return serveur->state() == QProcess::NotRunning ||
+                           !commande(QStringLiteral("xprop"), {QStringLiteral("-root")}).isEmpty();
+                }) ||
+                serveur->state() == QProcess::NotRunning)
+                affichage.clear();
+        }
+        if (affichage.isEmpty()) {
             manque = QStringLiteral("Xvfb ne démarre pas");
             return;
         }

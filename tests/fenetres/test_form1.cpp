@@ -126,6 +126,8 @@ TEST_F(Form1Test, RappelDuDossierCacheParLeChoixDuDossier) {
 
 TEST_F(Form1Test, FenetreMaximaleSuitLaLargeurDeLEcran) {
     form1->show();
+    // The setting follows the window from its first activation on.
+    QTest::qWait(20);
     // The outer width (frame included) is compared with the screen's.
     const int ecran = form1->screen()->geometry().width();
     const QMargins marges = form1->windowHandle()->frameMargins();
