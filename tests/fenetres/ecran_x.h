@@ -20,41 +20,39 @@ public:
                 manque = QStringLiteral("%1 absent").arg(QLatin1String(programme));
                 return;
             }
-        // A display number no other server holds; another test may take it at the same moment,
-        // then the next one is tried.
-        int numero = 90 + int(QCoreApplication::applicationPid() % 100);
-        for (int essai = 0; essai < 10 && affichage.isEmpty(); ++essai, ++numero) {
-            while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(numero)) ||
-                   QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(numero)))
-                ++numero;
-            affichage = QStringLiteral(":%1").arg(numero);
-            serveur = std::make_unique<QProcess>();
-            serveur->start(QStringLiteral("Xvfb"),
-                           {affichage, QStringLiteral("-screen"), QStringLiteral("0"),
-                            QStringLiteral("%1x%2x24").arg(largeur).arg(hauteur),
-                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            if (!attend([&] {
-                    return serveur->state() == QProcess::NotRunning ||
-                           !commande(QStringLiteral("xprop"), {QStringLiteral("-root")}).isEmpty();
-                }) ||
-                serveur->state() == QProcess::NotRunning)
-                affichage.clear();
-        }
-        if (affichage.isEmpty()) {
+        // The server chooses a free display itself and writes its number on its output: other
+        // test programs start their own servers at the same time.
+        serveur = std::make_unique<QProcess>();
+        serveur->start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                        QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("%1x%2x24").arg(largeur).arg(hauteur),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QByteArray numero;
+        while (!numero.endsWith('\n') && serveur->waitForReadyRead(10000))
+            numero += serveur->readAllStandardOutput();
+        if (numero.trimmed().isEmpty()) {
             manque = QStringLiteral("Xvfb ne démarre pas");
             return;
         }
+        affichage = QLatin1Char(':') + QString::fromLatin1(numero.trimmed());
         gestionnaire = std::make_unique<QProcess>();
         gestionnaire->setProcessEnvironment(environnement());
         gestionnaire->start(QStringLiteral("openbox"), {});
+        gestionnaire->waitForStarted(5000);
         // openbox is ready once it names itself on the root window.
-        if (!attend([&] {
-                return commande(
-                           QStringLiteral("xprop"),
-                           {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                    .contains("window id");
-            }))
-            manque = QStringLiteral("openbox ne démarre pas");
+        if (!attend(
+                [&] {
+                    return commande(QStringLiteral("xprop"),
+                                    {QStringLiteral("-root"),
+                                     QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                        .contains("window id");
+                },
+                15000))
+            manque =
+                QStringLiteral("openbox ne démarre pas sur %1 : %2")
+                    .arg(affichage,
+                         QString::fromLocal8Bit(gestionnaire->readAllStandardError().right(300)));
     }
     ~Ecran_x() {
         for (auto* p : {gestionnaire.get(), serveur.get()})
