@@ -340,8 +340,17 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
         ph = 7.1 + QRandomGenerator::global()->bounded(100) / 100.0;
         ox = 80 + QRandomGenerator::global()->bounded(2000) / 100.0;
     }
+    // The demonstration's rows count one second a point whatever the PC clock did; the point
+    // keeps the row's time, so that the area shown is the one the saved file gives.
+    QByteArray heure_demo;
+    if (demo_caracteres) {
+        heure_demo.reserve(date.octets.size() + 9);
+        heure_demo += date.octets;
+        heure_demo += ' ';
+        heure_demo += hms(n);
+    }
     TMesure& point = stock.point(n);
-    point.fixe_heure(heure_octets);
+    point.fixe_heure(demo_caracteres ? heure_demo : heure_octets);
     point.grandeur1 = g1;
     point.grandeur2 = g2;
     point.ph = ph;
@@ -381,12 +390,7 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
 
     QByteArray ligne;
     ligne.reserve(heure_octets.size() + contexte.texte_heure.size() + fin_ligne.size() + 16);
-    if (demo_caracteres) {
-        ligne += date.octets;
-        ligne += ' ';
-        ligne += hms(n);
-    } else
-        ligne += heure_octets;
+    ligne += demo_caracteres ? heure_demo : heure_octets;
     ligne += '\t';
     ligne += QByteArray::number(n);
     ligne += '\t';
