@@ -124,6 +124,8 @@ private:
     void CheckBox_af_integraleClick();
     void connecte_controles();
     QString sauvegarde(bool periodique);
+    // "Nothing new to save, the lines are in <path>" when the latest file holds every line.
+    QString texte_rien_de_nouveau() const;
     std::function<bool(const QString&)> demande_operateur();
     std::function<void(const QString&)> signale_operateur();
     int periode_sauvegarde() const;
@@ -142,6 +144,7 @@ private:
     TCouleur couleur_fenetre = rgb(240, 240, 240);
     bool sortie_en_cours = false;
     bool fermeture_autorisee = false;
+    QString dernier_fichier_ecrit; // full path of the latest record file written
     // The baseline runs and t0 is not marked yet: the question panel shows the t0 button.
     bool t0_attendu = false;
 

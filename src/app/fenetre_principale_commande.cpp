@@ -289,6 +289,13 @@ void TForm1::SpeedButton_questionClick() {
         if (!lignes.isEmpty() && lignes.size() - 1 != programme.enregistrement.nb_enreg_sauves) {
             enregistrer_donnees();
             attend(programme.reglages.mode_demo ? 500 : 5000);
+        } else if (const QString deja = texte_rien_de_nouveau(); !deja.isEmpty()) {
+            // Time to read where the lines are before the window goes.
+            Label_mess->setText(deja);
+            Panel_question->resize(largeur_texte(deja, 641), Panel_question->height());
+            Label_mess->resize(Panel_question->width() - 32, Label_mess->height());
+            Panel_question->repaint();
+            attend(programme.reglages.mode_demo ? 500 : 2000);
         }
         Panel_question->hide();
         termine_programme();

@@ -163,3 +163,44 @@ TEST_F(Form1Test, PortImpossibleAOuvrirLaisseLaFenetrePrete) {
 }
 
 } // namespace
+
+namespace {
+
+// Stop or exit after a periodic save that holds every line: nothing is written again and the
+// operator reads which file holds them, its folder included.
+TEST_F(Form1Test, RienDeNouveauAEnregistrerNommeLeFichierQuiLesContient) {
+    programme.reglages.save_sans_confirmation = true;
+    for (const bool sortie : {false, true}) {
+        programme.lignes.efface();
+        programme.lignes.ajoute("entete");
+        programme.lignes.ajoute("ligne 1");
+        programme.lignes.ajoute("ligne 2");
+        programme.stock.nb_mesures = 2;
+        programme.enregistrement.nb_enreg_sauves = 0;
+        form1->show();
+        form1->Timer1Timer();
+        const QStringList periodiques = fichiers(QStringLiteral("sauvegarde_auto"));
+        ASSERT_EQ(periodiques.size(), 1);
+        const QString chemin = QDir::toNativeSeparators(
+            QDir(QDir(travail.path()).filePath(QStringLiteral("sauvegarde_auto")))
+                .filePath(periodiques[0]));
+        EXPECT_EQ(form1->Label22->text(), chemin);
+        if (sortie) {
+            form1->Button_exit_->click();
+            form1->SpeedButton_question->click();
+            EXPECT_TRUE(form1->sortie_demandee());
+        } else {
+            form1->Button_stop->setEnabled(true);
+            form1->Button_stop->click();
+        }
+        EXPECT_TRUE(fichiers().isEmpty()) << sortie;
+        EXPECT_EQ(form1->Label_mess->text(),
+                  QStringLiteral("rien de nouveau à enregistrer : les 2 enregistrements sont "
+                                 "déjà dans \n") +
+                      chemin)
+            << sortie;
+        QDir(QDir(travail.path()).filePath(QStringLiteral("sauvegarde_auto"))).removeRecursively();
+    }
+}
+
+} // namespace
