@@ -350,6 +350,7 @@ void TForm1::construit_controles() {
 
     construit_panneau_courbes();
     construit_panneau_question();
+    construit_pouls();
 
     ListBox1 = cree<QListWidget>(this, "ListBox1", 872, 216, 120, 450);
     ListBox1->setToolTip(QStringLiteral("double clik pour  valider"));

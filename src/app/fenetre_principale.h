@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -40,6 +41,11 @@ public:
     void actualise_affichage_multimetre();
     // Controls of the main window from programme.reglages (démo, prefix, colours).
     void applique_reglages();
+    // Heartbeat of the running acquisition: starts and stops the label (and its 1 s timer), and
+    // writes it for the time `maintenant` (the timer passes the current time).
+    void surveille_acquisition(bool en_cours);
+    void actualise_pouls(const QDateTime& maintenant);
+
     // Full redraw of the live plot.
     void retrace_courbes();
 
@@ -101,6 +107,8 @@ private:
     void construit_controles();
     void construit_panneau_question();
     void construit_panneau_courbes();
+    void construit_pouls();
+    int silence_tolere_s() const;
     void FormActivate();
     void FormResize();
     void prepare_question(QWidget* cible);
@@ -145,6 +153,9 @@ private:
     bool sortie_en_cours = false;
     bool fermeture_autorisee = false;
     QString dernier_fichier_ecrit; // full path of the latest record file written
+    std::int32_t pouls_nb_mesures = 0;
+    QDateTime pouls_depuis; // when the latest point came (or the acquisition started)
+    bool pouls_point_recu = false;
     // The baseline runs and t0 is not marked yet: the question panel shows the t0 button.
     bool t0_attendu = false;
 
@@ -233,4 +244,6 @@ public:
     QPlainTextEdit* Memo3 = nullptr;
 
     QTimer* Timer1 = nullptr;
+    QLabel* Label_pouls = nullptr;
+    QTimer* Timer_pouls = nullptr;
 };

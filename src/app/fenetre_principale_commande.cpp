@@ -99,8 +99,11 @@ void TForm1::Button_test_comClick() {
         programme.lignes.principales.append(vers_1252(ligne_test_com));
         Memo2->appendPlainText(ligne_test_com);
         purge_com(programme);
+        surveille_acquisition(true);
+        const bool acquis = ouvre_com_et_acquiert(programme, rapport());
+        surveille_acquisition(false);
         // A port that cannot be opened leaves the window ready for another try.
-        if (!ouvre_com_et_acquiert(programme, rapport())) {
+        if (!acquis) {
             Button_test_com->setText(QStringLiteral("test COM"));
             retour_pret(Button_START->text());
         }
@@ -140,7 +143,9 @@ void TForm1::Button_STARTClick() {
     programme.etat.heure_depart = QDateTime::currentDateTime();
     Button_go->setText(QStringLiteral("00:00:05"));
     _Button_go_tracage_Click_simule();
+    surveille_acquisition(true);
     const bool acquis = ouvre_com_et_acquiert(programme, rapport());
+    surveille_acquisition(false);
     // The loop has ended: there is no t0 left to mark. A port that could not be opened leaves
     // the window as it was before the click, ready for another try.
     t0_attendu = false;

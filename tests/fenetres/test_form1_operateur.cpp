@@ -204,3 +204,62 @@ TEST_F(Form1Test, RienDeNouveauAEnregistrerNommeLeFichierQuiLesContient) {
 }
 
 } // namespace
+
+namespace {
+
+// The heartbeat: the last point's time and its age, in red once nothing has come for three of
+// the instrument's intervals (never under 10 s).
+TEST_F(Form1Test, PoulsDeLAcquisitionEtSilenceEnRouge) {
+    form1->show();
+    const struct {
+        const char* intervalle;
+        int ecart_normal, ecart_silence;
+    } cas[] = {{"1", 9, 10}, {"10", 29, 30}, {"2,5", 9, 10}, {"", 9, 10}};
+    for (const auto& c : cas) {
+        programme.tableau.ecrit_cellule_active(c.intervalle, titre::intervalle, 0);
+        programme.stock.nb_mesures = 0;
+        form1->surveille_acquisition(true);
+        EXPECT_TRUE(form1->Label_pouls->isVisible());
+        const QDateTime debut = QDateTime::currentDateTime();
+        form1->actualise_pouls(debut.addSecs(3));
+        EXPECT_TRUE(form1->Label_pouls->text().startsWith(
+            QStringLiteral("en attente de la première mesure")))
+            << form1->Label_pouls->text().toStdString();
+        programme.stock.nb_mesures = 4;
+        const QDateTime point = debut.addSecs(5);
+        const QString heure = point.toString(QStringLiteral("hh:mm:ss"));
+        form1->actualise_pouls(point);
+        form1->actualise_pouls(point.addSecs(c.ecart_normal));
+        EXPECT_EQ(form1->Label_pouls->text(),
+                  QStringLiteral("dernière mesure %1 (il y a %2 s)").arg(heure).arg(c.ecart_normal))
+            << c.intervalle;
+        EXPECT_FALSE(form1->Label_pouls->styleSheet().contains(QStringLiteral("color")));
+        form1->actualise_pouls(point.addSecs(c.ecart_silence));
+        EXPECT_EQ(form1->Label_pouls->text(),
+                  QStringLiteral("aucune mesure depuis %1 s (dernière à %2)")
+                      .arg(c.ecart_silence)
+                      .arg(heure))
+            << c.intervalle;
+        EXPECT_TRUE(form1->Label_pouls->styleSheet().contains(QStringLiteral("rgb(220, 0, 0)")));
+        // A new point: black again.
+        programme.stock.nb_mesures = 5;
+        form1->actualise_pouls(point.addSecs(c.ecart_silence + 1));
+        EXPECT_TRUE(form1->Label_pouls->text().startsWith(QStringLiteral("dernière mesure")));
+        form1->surveille_acquisition(false);
+        EXPECT_FALSE(form1->Label_pouls->isVisible());
+    }
+    // During a real run it shows, after it it goes.
+    bool vu = false;
+    pilote([&] { form1->Button_START->click(); },
+           [&] {
+               if (programme.stock.nb_mesures < 5) return false;
+               QTest::qWait(1100);
+               vu = form1->Label_pouls->isVisible() &&
+                    form1->Label_pouls->text().startsWith(QStringLiteral("dernière mesure"));
+               return true;
+           });
+    EXPECT_TRUE(vu);
+    EXPECT_FALSE(form1->Label_pouls->isVisible());
+}
+
+} // namespace
