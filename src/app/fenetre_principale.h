@@ -144,6 +144,8 @@ private:
     TForm3* form3 = nullptr;
     std::unique_ptr<TRapport_fenetres> rapport_fenetres;
 
+    // The top band's controls end near x = 1150: the window is never made narrower.
+    static constexpr int largeur_minimale = 1160;
     bool premiere_activation = true;
     int mode_contraste_ = 0;
     int niveau_zoom_ = 0;

@@ -12,7 +12,7 @@
 void TForm1::construit_pouls() {
     Label_pouls = new QLabel(this);
     Label_pouls->setObjectName(QStringLiteral("Label_pouls"));
-    Label_pouls->setGeometry(860, 278, 420, 18);
+    Label_pouls->setGeometry(860, 278, 400, 18);
     QFont f = Label_pouls->font();
     f.setPixelSize(13);
     Label_pouls->setFont(f);
