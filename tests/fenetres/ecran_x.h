@@ -15,7 +15,7 @@
 class Ecran_x {
 public:
     Ecran_x(int largeur, int hauteur) {
-        for (const char* programme : {"Xvfb", "openbox", "xprop", "xdotool"})
+        for (const char* programme : {"Xvfb", "openbox", "xprop", "xwininfo", "xdotool"})
             if (QStandardPaths::findExecutable(QLatin1String(programme)).isEmpty()) {
                 manque = QStringLiteral("%1 absent").arg(QLatin1String(programme));
                 return;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -29,13 +30,31 @@ bool est_maximale(const Ecran_x& ecran, qulonglong fenetre) {
            etat.contains("_NET_WM_STATE_MAXIMIZED_VERT");
 }
 
+// The window's place and size on the screen, as the X server has it.
+QRect geometrie(const Ecran_x& ecran, qulonglong fenetre) {
+    const QByteArray sortie = ecran.commande(QStringLiteral("xwininfo"),
+                                             {QStringLiteral("-id"), QString::number(fenetre)});
+    const auto valeur = [&](const char* cle) {
+        const qsizetype i = sortie.indexOf(cle);
+        if (i < 0) return -100000;
+        const qsizetype fin = sortie.indexOf('\n', i);
+        return sortie.mid(i + qstrlen(cle), fin - i - qstrlen(cle)).trimmed().toInt();
+    };
+    return QRect(valeur("Absolute upper-left X:"), valeur("Absolute upper-left Y:"),
+                 valeur("Width:"), valeur("Height:"));
+}
+
 // The settings line "maximised" of the last run decides how the window opens at the next, on a
 // field laptop's screen as on a large one.
 TEST(FenetreMaximale, SousUnVraiGestionnaireDeFenetres) {
     const struct {
         int largeur, hauteur;
         bool maximale;
-    } cas[] = {{1366, 768, true}, {1920, 1080, true}, {1920, 1080, false}};
+    } cas[] = {{1366, 768, true},
+               {1920, 1080, true},
+               {1920, 1080, false},
+               {1366, 768, false},
+               {1280, 720, false}};
     for (const auto& c : cas) {
         Ecran_x ecran(c.largeur, c.hauteur);
         if (!ecran.manque.isEmpty())
@@ -70,6 +89,11 @@ TEST(FenetreMaximale, SousUnVraiGestionnaireDeFenetres) {
             Ecran_x::attend([&] { return est_maximale(ecran, fenetre); }, 1500);
             EXPECT_FALSE(est_maximale(ecran, fenetre)) << c.largeur << "x" << c.hauteur;
         }
+        // Wholly on the screen, whatever its size at the last run.
+        const QRect cadre = geometrie(ecran, fenetre);
+        EXPECT_TRUE(QRect(0, 0, c.largeur, c.hauteur).contains(cadre))
+            << c.largeur << "x" << c.hauteur << " : " << cadre.x() << "," << cadre.y() << " "
+            << cadre.width() << "x" << cadre.height();
         probelog.kill();
         probelog.waitForFinished(5000);
     }
