@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include "app/logo.h"
+#include "app/panneau_repertoire.h"
 #include "app/rapport_fenetres.h"
 #include "app/vue_image.h"
 #include "parametres/fenetre/fenetre_parametres.h"
@@ -362,6 +363,7 @@ void TForm1::construit_controles() {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(90000);
 
+    construit_panneau_repertoire();
     connecte_controles();
     // Every control of the window reports its released keys to the window (key preview).
     for (QWidget* w : findChildren<QWidget*>())
@@ -488,7 +490,7 @@ void TForm1::applique_reglages() {
     Label_multimetre->setText(r.mode_demo ? QStringLiteral("DEMO") : depuis_1252(r.nom_multimetre));
     Edit_Prefixe->setText(depuis_1252(r.prefixe));
     CheckBox_date_heure->setChecked(r.date_heure_nom);
-    Edit_repertoire->setText(r.repertoire_travail);
+    charge_repertoire();
     Panel2->setVisible(r.repertoire_travail.trimmed().isEmpty() ||
                        !QDir(r.repertoire_travail).exists());
     applique_couleur_fenetre(r.couleur_fenetre);
@@ -563,7 +565,9 @@ void TForm1::FormActivate() {
     const QRect ecran = screen() ? screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
     // Never wider or taller than the screen: on a field laptop (1366x768, 1280x720) the whole
     // top band stays in view and the plot takes the rest.
-    setMinimumSize(std::min(largeur_minimale, ecran.width()), std::min(560, ecran.height()));
+    const QMargins bords = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    setMinimumSize(std::min(largeur_minimale, ecran.width() - bords.left() - bords.right() - 1),
+                   std::min(560, ecran.height() - bords.top() - bords.bottom() - 1));
     // 1. Maximised when it was at the last run.
     if (premiere_activation && programme.reglages.fenetre_maximale) showMaximized();
     // 2.
@@ -579,7 +583,9 @@ void TForm1::FormActivate() {
         move(ecran.x() + std::max(0, (ecran.width() - frameGeometry().width()) / 2),
              ecran.y() + std::max(0, (ecran.height() - frameGeometry().height()) / 2));
     }
-    // 4. First activation: the record files' decimal sign against the PC's.
+    // 4. First activation: the folder panel, then the record files' decimal sign against the
+    // PC's.
+    if (premiere_activation) SpeedButton_choix_repClick();
     if (premiere_activation) {
         const int signe_fichier = programme.reglages.signe_decimal_fichier;
         const char signe_pc = regional::signe_decimal();
@@ -629,6 +635,7 @@ void TForm1::resizeEvent(QResizeEvent* e) {
             isMaximized() || e->size().width() + cadre.left() + cadre.right() >= ecran.width();
     setWindowTitle(QStringLiteral("Probelog  ") + QLatin1String(version_programme));
     FormResize();
+    if (Panel_dir && Panel_dir->isVisible()) place_panneau_repertoire();
 }
 
 void TForm1::FormResize() {

@@ -22,6 +22,7 @@ class QFrame;
 class TForm2;
 class TForm3;
 class TVue_image;
+class TPanneau_repertoire;
 class TRapport_fenetres;
 
 // The main window: the run buttons, the large values, the tracer results and the live plot.
@@ -32,7 +33,7 @@ public:
     ~TForm1() override;
     void relie_fenetres(TForm2* parametres, TForm3* graphes);
 
-    static constexpr const char* version_programme = "4.11";
+    static constexpr const char* version_programme = PROBELOG_VERSION;
 
     // The report the core writes into: labels of both windows (a name "Form2.X" is the
     // parameters window's control X), the journal memos, the decoded-line memos, the redraw.
@@ -78,6 +79,15 @@ public:
     void enregistrer_donnees();
     void Timer1Timer();
     void ouvre_dans_blocnote(const QString& dossier, const QString& nom);
+
+    // The working folder: "./..", the folder panel and the folder of the settings.
+    void SpeedButton_choix_repClick();
+    void ouvre_panneau_repertoire();
+    void SpeedButton_valider_repertoireClick();
+    void SpeedButton_annuler_repertoireClick();
+    void SpeedButton_panel_dir_closeClick();
+    void charge_repertoire();
+    bool choix_repertoire_en_cours() const;
 
     // Replaces the end of the program after the exit question (tests).
     std::function<void(int code)> fin_programme;
@@ -138,6 +148,14 @@ private:
     std::function<void(const QString&)> signale_operateur();
     int periode_sauvegarde() const;
     bool choisit_couleur(TCouleur& couleur);
+    void construit_panneau_repertoire();
+    void place_panneau_repertoire();
+    void indique_repertoire(const QString& dossier);
+    void edit_avec_antislash(QLineEdit* edit);
+    void DirectoryListBox1Change();
+    void DirectoryListBox1MouseUp();
+    void FileListBox1DblClick(const QString& nom);
+    void repertoire_disparu();
 
     TProgramme& programme;
     TForm2* form2 = nullptr;
@@ -160,6 +178,8 @@ private:
     bool pouls_point_recu = false;
     // The baseline runs and t0 is not marked yet: the question panel shows the t0 button.
     bool t0_attendu = false;
+    bool ouverture_panneau_repertoire = false;
+    bool sauvegarde_a_refaire = false;
 
 public:
     // Controls, named as the operator's manual and the tests know them.
@@ -229,6 +249,7 @@ public:
     QFrame* Bevel1 = nullptr;
     QFrame* Panel2 = nullptr;
     QLabel* Label18 = nullptr;
+    TPanneau_repertoire* Panel_dir = nullptr;
 
     QFrame* Panel_question = nullptr;
     QLabel* Label_mess = nullptr;

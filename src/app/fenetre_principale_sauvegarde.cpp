@@ -30,10 +30,10 @@ QString TForm1::sauvegarde_lignes() {
 }
 
 QString TForm1::sauvegarde(bool periodique) {
-    // The working folder: the one of the settings, else the user's documents folder, shown in
-    // the folder field so the operator knows where the files go.
+    // No working folder chosen: the user's documents folder, shown in the folder field so the
+    // operator knows where the files go. A chosen folder that has gone is reported by the save.
     QString& dossier = programme.reglages.repertoire_travail;
-    if (dossier.trimmed().isEmpty() || !QDir(dossier).exists()) {
+    if (dossier.trimmed().isEmpty()) {
         dossier = avec_antislash(QDir::toNativeSeparators(
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
         QDir().mkpath(dossier);
@@ -46,9 +46,10 @@ QString TForm1::sauvegarde(bool periodique) {
                                          extremes_de(Label_y1_max_lu, Label_y1_min_lu));
     if (!r.erreur.isEmpty()) {
         // The lines stay counted as unsaved: the next save tries again.
-        if (!periodique)
+        if (!periodique) {
             QMessageBox::warning(this, QStringLiteral("Probelog"), r.erreur);
-        else
+            repertoire_disparu();
+        } else
             rapport().journal(r.erreur);
         return QString();
     }

@@ -14,15 +14,21 @@ TOptions analyse_options(const QStringList& arguments) {
     const QCommandLineOption aide(
         {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("aide")},
         QStringLiteral("Affiche cette aide."));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Affiche la version du programme."));
     const QCommandLineOption reglages(
         QStringLiteral("reglages"),
         QStringLiteral("Dossier du fichier de réglages Probelog.prm et du tableau des multimètres "
-                       "(par défaut : le dossier du programme)."),
+                       "(par défaut : le dossier du programme quand il est modifiable et que le "
+                       "programme n'est pas installé, sinon le dossier de configuration de "
+                       "l'utilisateur, ~/.config/Probelog sous Linux ; la dernière ligne de "
+                       "cette aide dit lequel)."),
         QStringLiteral("DOSSIER"));
     const QCommandLineOption locale(
         QStringLiteral("locale"),
         QStringLiteral("Réglages régionaux (signe décimal, format de date courte), par exemple "
-                       "fr_FR ou en_US, au lieu de ceux du système."),
+                       "fr_FR ou en_US, au lieu de ceux du système (un système sans réglages "
+                       "régionaux, locale C, compte comme français)."),
         QStringLiteral("NOM"));
     const QCommandLineOption sans_fenetre(
         QStringLiteral("sans-fenetre"),
@@ -61,12 +67,20 @@ TOptions analyse_options(const QStringList& arguments) {
     const QCommandLineOption taille(QStringLiteral("taille"),
                                     QStringLiteral("Taille de l'image, par défaut 1685x434."),
                                     QStringLiteral("LxH"));
-    p.addOptions({aide, reglages, locale, sans_fenetre, demo, rejouer, port, t0, points, duree,
-                  sortie, image, taille});
+    p.addOptions({aide, version, reglages, locale, sans_fenetre, demo, rejouer, port, t0, points,
+                  duree, sortie, image, taille});
 
     // The help text names the program from the application object; the command line may be
     // checked before that object exists (to report a usage error without a display).
-    if (QCoreApplication::instance()) o.texte_aide = p.helpText();
+    if (QCoreApplication::instance()) {
+        o.texte_aide = p.helpText();
+        // Qt names the program by the path it was started with; the manual page and the
+        // operator know it as "probelog".
+        const QString lance = QCoreApplication::arguments().value(0);
+        if (!lance.isEmpty())
+            o.texte_aide.replace(QStringLiteral(": ") + lance + QLatin1Char(' '),
+                                 QStringLiteral(": probelog "));
+    }
     // Qt's own heading words stay English; the help is in French.
     o.texte_aide.replace(QStringLiteral("Usage:"), QStringLiteral("Utilisation :"));
     o.texte_aide.replace(QStringLiteral("Options:"), QStringLiteral("Options :"));
@@ -83,6 +97,7 @@ TOptions analyse_options(const QStringList& arguments) {
         return o;
     }
     o.aide = p.isSet(aide);
+    o.version = p.isSet(version);
     o.dossier_reglages = p.value(reglages);
     o.locale = p.value(locale);
     o.sans_fenetre = p.isSet(sans_fenetre);

@@ -22,6 +22,7 @@ struct TOptions {
 
     QString erreur; // usage error, in French, empty when the line is sound
     bool aide = false;
+    bool version = false; // --version: "probelog <version>"
     QString texte_aide;
 };
 
