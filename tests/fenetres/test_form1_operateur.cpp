@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "form1_fixture.h"
+#include "parametres/fenetre/fenetre_parametres.h"
 #include "parametres/tableau.h"
 
 namespace {
@@ -260,6 +261,36 @@ TEST_F(Form1Test, PoulsDeLAcquisitionEtSilenceEnRouge) {
            });
     EXPECT_TRUE(vu);
     EXPECT_FALSE(form1->Label_pouls->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The parameters window closed by its "X" while a demonstration runs: the points keep coming.
+TEST_F(Form1Test, FermerLesParametresPendantLaDemoNeLaFigePas) {
+    ASSERT_TRUE(enregistre_parametres(programme));
+    ASSERT_EQ(enregistre_tableau(programme.tableau, chemin_fichier_tableau(programme), TDemande()),
+              TEnregistrement::enregistre);
+    TForm2 form2(programme, *form1);
+    form1->relie_fenetres(&form2, nullptr);
+    form1->show();
+    int fermetures = 0;
+    pilote([&] { form1->Button_START->click(); },
+           [&] {
+               const int n = programme.stock.nb_mesures;
+               if ((fermetures == 0 && n >= 5) || (fermetures == 1 && n >= 15)) {
+                   form2.show();
+                   form2.SpeedButton_question_close->click();
+                   ++fermetures;
+               }
+               if (n < 30) return false;
+               form1->Button_stop->click();
+               return true;
+           });
+    EXPECT_EQ(fermetures, 2);
+    EXPECT_GE(programme.stock.nb_mesures, 30);
+    EXPECT_EQ(form1->Label_multimetre->text(), QStringLiteral("DEMO"));
 }
 
 } // namespace
