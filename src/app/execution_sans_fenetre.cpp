@@ -20,6 +20,7 @@
 #include "acquisition/fichier_enregistrement.h"
 #include "acquisition/lance_acquisition.h"
 #include "acquisition/rapport_memoire.h"
+#include "app/graphes_sans_fenetre.h"
 #include "parametres/fichiers_parametres.h"
 #include "serie/ouverture_com.h"
 #include "trace/rendu_courbes.h"
@@ -268,6 +269,14 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
                                       options.hauteur_image, options.image, &erreur)) {
             dit_erreur(
                 QStringLiteral("impossible d'écrire l'image %1 : %2").arg(options.image, erreur));
+            return 1;
+        }
+    }
+
+    {
+        QString erreur;
+        if (!ecrit_graphes_fin_execution(programme, options, erreur)) {
+            dit_erreur(erreur);
             return 1;
         }
     }

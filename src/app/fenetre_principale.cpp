@@ -24,6 +24,7 @@
 #include "app/panneau_repertoire.h"
 #include "app/rapport_fenetres.h"
 #include "app/vue_image.h"
+#include "graphes/fenetre_graphes.h"
 #include "parametres/fenetre/fenetre_parametres.h"
 #include "trace/rendu_courbes.h"
 #include "util/cp1252.h"
@@ -122,6 +123,8 @@ void TForm1::relie_fenetres(TForm2* parametres, TForm3* graphes) {
     form2 = parametres;
     form3 = graphes;
     rapport_fenetres->relie_parametres(parametres);
+    rapport_fenetres->point_graphes = nullptr;
+    if (graphes) rapport_fenetres->point_graphes = [graphes] { graphes->ajoute_point_graphes(); };
     // The quantity colours of display mode 0, as the parameters window made them active.
     couleur_normale[1] = programme.multimetre_actif.couleur[1];
     couleur_normale[2] = programme.multimetre_actif.couleur[2];
@@ -423,6 +426,8 @@ void TForm1::construit_panneau_question() {
 void TForm1::initialise_acquisition() {
     // 1. Counters and t0.
     reinitialise_acquisition(programme.stock, programme.etat);
+    // The four charts start empty too: a new test is not drawn over the previous one.
+    if (form3) form3->vide_graphes();
     // 2. Axis limits from the fields.
     auto lit = [&](QLineEdit* e) {
         try {

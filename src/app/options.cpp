@@ -67,8 +67,29 @@ TOptions analyse_options(const QStringList& arguments) {
     const QCommandLineOption taille(QStringLiteral("taille"),
                                     QStringLiteral("Taille de l'image, par défaut 1685x434."),
                                     QStringLiteral("LxH"));
+    const QCommandLineOption graphes_points(
+        QStringLiteral("graphes-points"),
+        QStringLiteral("Sans fenêtre : les points des quatre graphiques (3 sondes) à la fin, un "
+                       "par ligne : x, heure, conductivité, température, pH, O2."),
+        QStringLiteral("FICHIER"));
+    const QCommandLineOption points_par_graphe(
+        QStringLiteral("points-par-graphe"),
+        QStringLiteral("Points par graphique : tous, 100, 2000, 5000, 38400 ou 100000 (par "
+                       "défaut : tous)."),
+        QStringLiteral("NOMBRE"));
+    const QCommandLineOption calcul(
+        QStringLiteral("calcul"),
+        QStringLiteral("Calcul des paquets de points : dernier, moyenne, minimum ou maximum (par "
+                       "défaut : dernier)."),
+        QStringLiteral("CALCUL"));
+    const QCommandLineOption image_graphes(
+        QStringLiteral("image-graphes"),
+        QStringLiteral("Sans fenêtre : image PNG de la fenêtre des quatre graphiques à la fin "
+                       "(taille : --taille, par défaut celle de la fenêtre principale)."),
+        QStringLiteral("FICHIER.png"));
     p.addOptions({aide, version, reglages, locale, sans_fenetre, demo, rejouer, port, t0, points,
-                  duree, sortie, image, taille});
+                  duree, sortie, image, taille, graphes_points, points_par_graphe, calcul,
+                  image_graphes});
 
     // The help text names the program from the application object; the command line may be
     // checked before that object exists (to report a usage error without a display).
@@ -124,7 +145,29 @@ TOptions analyse_options(const QStringList& arguments) {
     o.port = p.value(port);
     o.sortie = p.value(sortie);
     o.image = p.value(image);
+    o.graphes_points = p.value(graphes_points);
+    o.image_graphes = p.value(image_graphes);
+    auto choix = [&](const QCommandLineOption& opt, const char* nom, const QStringList& valeurs,
+                     int& item) {
+        if (!p.isSet(opt)) return;
+        item = static_cast<int>(valeurs.indexOf(p.value(opt)));
+        if (item < 0) {
+            item = 0;
+            o.erreur =
+                QStringLiteral("--%1 attend %2, pas « %3 »")
+                    .arg(QLatin1String(nom), valeurs.join(QStringLiteral(", ")), p.value(opt));
+        }
+    };
+    choix(points_par_graphe, "points-par-graphe",
+          {QStringLiteral("tous"), QStringLiteral("100"), QStringLiteral("2000"),
+           QStringLiteral("5000"), QStringLiteral("38400"), QStringLiteral("100000")},
+          o.choix_points_graphe);
+    choix(calcul, "calcul",
+          {QStringLiteral("dernier"), QStringLiteral("moyenne"), QStringLiteral("minimum"),
+           QStringLiteral("maximum")},
+          o.calcul_graphe);
     if (p.isSet(taille)) {
+        o.taille_donnee = true;
         const QRegularExpression forme(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
         const auto m = forme.match(p.value(taille));
         if (m.hasMatch() && m.captured(1).toInt() >= 50 && m.captured(2).toInt() >= 50) {
@@ -149,6 +192,8 @@ TOptions analyse_options(const QStringList& arguments) {
                                       !o.sortie.isEmpty() || !o.image.isEmpty())) {
         o.erreur = QStringLiteral(
             "--demo, --rejouer, --port, --sortie et --image vont avec --sans-fenetre");
+    } else if (o.erreur.isEmpty() && (!o.graphes_points.isEmpty() || !o.image_graphes.isEmpty())) {
+        o.erreur = QStringLiteral("--graphes-points et --image-graphes vont avec --sans-fenetre");
     }
     if (o.erreur.isEmpty() && !o.locale.isEmpty()) {
         const QLocale l(o.locale);

@@ -19,6 +19,13 @@ struct TOptions {
     QString sortie;                                // --sortie FICHIER
     QString image;                                 // --image FICHIER.png
     int largeur_image = 1685, hauteur_image = 434; // --taille LxH
+    bool taille_donnee = false;                    // --taille was given
+
+    // Runner: the four charts of a three-probe meter at the end of the run.
+    QString graphes_points;      // --graphes-points FICHIER: the plotted points as text
+    QString image_graphes;       // --image-graphes FICHIER.png: the window drawn
+    int choix_points_graphe = 0; // --points-par-graphe: item of "points par graphe" (0 = tous)
+    int calcul_graphe = 0;       // --calcul: item of "calcul" (0 = dernier)
 
     QString erreur; // usage error, in French, empty when the line is sound
     bool aide = false;

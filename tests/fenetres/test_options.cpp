@@ -31,6 +31,18 @@ TEST(Options, LignesCorrectes) {
     EXPECT_TRUE(c.erreur.isEmpty()) << c.erreur.toStdString();
     EXPECT_EQ(c.points, 10);
     EXPECT_DOUBLE_EQ(c.duree, 2.5);
+    EXPECT_FALSE(c.taille_donnee);
+    EXPECT_EQ(c.choix_points_graphe, 0); // tous
+    EXPECT_EQ(c.calcul_graphe, 0);       // dernier
+
+    const TOptions d = analyse({"--sans-fenetre", "--demo", "9", "--graphes-points", "g.txt",
+                                "--points-par-graphe", "38400", "--calcul", "minimum",
+                                "--image-graphes", "g.png"});
+    EXPECT_TRUE(d.erreur.isEmpty()) << d.erreur.toStdString();
+    EXPECT_EQ(d.graphes_points, QStringLiteral("g.txt"));
+    EXPECT_EQ(d.image_graphes, QStringLiteral("g.png"));
+    EXPECT_EQ(d.choix_points_graphe, 4);
+    EXPECT_EQ(d.calcul_graphe, 2);
 }
 
 TEST(Options, ErreursDUtilisationEnFrancais) {
@@ -51,6 +63,12 @@ TEST(Options, ErreursDUtilisationEnFrancais) {
         {{"--locale", "xx_YY_nimporte"}, "--locale : réglages régionaux inconnus"},
         {{"reste"}, "argument inattendu"},
         {{"--reglages"}, "valeur manquante"},
+        {{"--sans-fenetre", "--demo", "3", "--points-par-graphe", "200"},
+         "--points-par-graphe attend tous, 100, 2000, 5000, 38400, 100000, pas « 200 »"},
+        {{"--sans-fenetre", "--demo", "3", "--calcul", "médiane"},
+         "--calcul attend dernier, moyenne, minimum, maximum, pas « médiane »"},
+        {{"--graphes-points", "g.txt"}, "--graphes-points et --image-graphes vont avec"},
+        {{"--image-graphes", "g.png"}, "--graphes-points et --image-graphes vont avec"},
     };
     for (const auto& c : cas) {
         const TOptions o = analyse(c.arguments);

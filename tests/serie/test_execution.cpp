@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -194,6 +195,88 @@ TEST_F(Execution, RejoueLeFichierAutomatiqueDUnMultimetre) {
     }
 }
 
+// The points the four charts would show at the end of the run: every point by default, or the
+// packets of the chosen size and calculation; each labelled with the time of its stored point.
+TEST_F(Execution, PointsEtImageDesQuatreGraphiques) {
+    const struct {
+        QStringList options;
+        int nb_lignes, pas;
+    } cas[] = {
+        {{}, 300, 1},
+        {{"--points-par-graphe", "100", "--calcul", "moyenne"}, 75, 4}, // F = 300 div 100 = 3
+        {{"--points-par-graphe", "tous", "--calcul", "maximum"}, 300, 1},
+        {{"--points-par-graphe", "100000", "--calcul", "minimum"}, 300, 1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const Resultat r = lance(QStringList{"--demo", "300", "--sortie", chemin("demo.txt"),
+                                             "--graphes-points", chemin("graphes.txt")} +
+                                 c.options);
+        ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+        EXPECT_EQ(r.ligne("points : "), QStringLiteral("300"));
+        const QList<QByteArray> enregistrement = lignes_crlf(lit_fichier(chemin("demo.txt")));
+        const QByteArray texte = lit_fichier(chemin("graphes.txt"));
+        EXPECT_FALSE(texte.contains('\r'));
+        QList<QByteArray> lignes = texte.split('\n');
+        ASSERT_TRUE(lignes.last().isEmpty());
+        lignes.removeLast();
+        ASSERT_EQ(lignes.size(), c.nb_lignes);
+        QTime heure_precedente;
+        for (int i = 0; i < lignes.size(); ++i) {
+            const QList<QByteArray> champs = lignes[i].split('\t');
+            ASSERT_EQ(champs.size(), 6) << i;
+            const int x = champs[0].toInt();
+            EXPECT_EQ(x, (i + 1) * c.pas);
+            // The label is the time of the stored point x (the runner's clock: a second a
+            // point), with the date of its record row.
+            const QList<QByteArray> date_heure = champs[1].split(' ');
+            ASSERT_EQ(date_heure.size(), 2) << champs[1].constData();
+            EXPECT_EQ(date_heure[0], enregistrement[x].split(' ')[0]);
+            const QTime heure =
+                QTime::fromString(QString::fromLatin1(date_heure[1]), QStringLiteral("hh:mm:ss"));
+            ASSERT_TRUE(heure.isValid()) << champs[1].constData();
+            if (i > 0) {
+                EXPECT_EQ((heure_precedente.secsTo(heure) + 86400) % 86400, c.pas) << x;
+            }
+            heure_precedente = heure;
+            bool ok = true;
+            for (int k = 2; k < 6 && ok; ++k)
+                champs[k].toDouble(&ok);
+            EXPECT_TRUE(ok) << lignes[i].constData();
+            EXPECT_FALSE(lignes[i].contains(',')) << lignes[i].constData();
+            const double ph = champs[4].toDouble();
+            EXPECT_TRUE(ph >= 7.1 && ph <= 8.09) << ph;
+            if (c.pas == 1) {
+                // Every point: the conductivity of the record row (3 decimals, sign "virgule").
+                const QByteArray g1 = enregistrement[x].split('\t')[4].trimmed().replace(',', '.');
+                EXPECT_NEAR(champs[2].toDouble(), g1.toDouble(), 5e-4) << x;
+            }
+        }
+    }
+
+    // The window drawn: the main window's size unless --taille says otherwise.
+    for (const auto& [taille, attendue] :
+         {std::pair{QStringList{}, QSize(1696, 754)},
+          std::pair{QStringList{"--taille", "900x500"}, QSize(900, 500)}}) {
+        const Resultat r = lance(QStringList{"--demo", "50", "--sortie", chemin("d.txt"),
+                                             "--image-graphes", chemin("graphes.png")} +
+                                 taille);
+        ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+        const QImage image(chemin("graphes.png"));
+        EXPECT_EQ(image.size(), attendue);
+        // The conductivity title and curve are blue, the temperature's red.
+        int bleus = 0, rouges = 0;
+        for (int y = 0; y < image.height(); y += 1)
+            for (int x = 0; x < image.width(); x += 2) {
+                const QColor p = image.pixelColor(x, y);
+                bleus += p == QColor(0, 0, 255);
+                rouges += p == QColor(255, 0, 0);
+            }
+        EXPECT_GT(bleus, 100);
+        EXPECT_GT(rouges, 100);
+    }
+}
+
 TEST_F(Execution, CodesDeSortie) {
     struct Cas {
         QStringList arguments;
@@ -209,6 +292,13 @@ TEST_F(Execution, CodesDeSortie) {
         {{"--demo", "3", "--sortie", "/nulle/part/sortie.txt"},
          1,
          "impossible d'écrire le fichier /nulle/part/sortie.txt"},
+        {{"--demo", "3", "--graphes-points", "/nulle/part/g.txt"},
+         1,
+         "impossible d'écrire le fichier /nulle/part/g.txt"},
+        {{"--demo", "3", "--image-graphes", "/nulle/part/g.png"},
+         1,
+         "impossible d'écrire l'image /nulle/part/g.png"},
+        {{"--demo", "3", "--calcul", "mediane"}, 2, "--calcul attend dernier, moyenne"},
     };
     for (const Cas& c : cas) {
         const Resultat r = lance(c.arguments);
