@@ -670,10 +670,10 @@ void TForm1::FormResize() {
         d.entete_visible && width() - Bevel1->width() - 6 > CheckBox_date_heure->geometry().right();
     for (QWidget* w : std::initializer_list<QWidget*>{Bevel1, Image_logo, Label_auteur})
         w->setVisible(entete);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label_config, Label11})
-        w->setVisible(d.options_visibles);
-    // The two check boxes are controls: they stay while they fit in the window.
-    for (QWidget* w : std::initializer_list<QWidget*>{CheckBox_date_heure, CheckBox_y2})
+    Label_config->setVisible(d.options_visibles);
+    // The two check boxes are controls, and the caption of the save time goes with the time:
+    // they stay while they fit in the window.
+    for (QWidget* w : std::initializer_list<QWidget*>{CheckBox_date_heure, CheckBox_y2, Label11})
         w->setVisible(d.options_visibles || w->geometry().right() < width());
     Edit_Prefixe->setVisible(d.prefixe_visible);
     Label16->setVisible(d.prefixe_visible);

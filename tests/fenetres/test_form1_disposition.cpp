@@ -68,6 +68,8 @@ TEST_F(Form1Test, BandeduHautEntiereSurLesEcransDePortables) {
         // The checks of the plot stay reachable; the plot takes the rest.
         EXPECT_TRUE(form1->CheckBox_y2->isVisible()) << taille.width();
         EXPECT_TRUE(form1->CheckBox_af_integrale->isVisible()) << taille.width();
+        // The save time keeps its caption.
+        EXPECT_TRUE(form1->Label11->isVisible()) << taille.width();
         EXPECT_EQ(form1->Panel1->geometry().bottom(), taille.height() - 1);
         EXPECT_GE(form1->Panel1->height(), 200);
     }
