@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressDialog;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -89,6 +90,14 @@ public:
     void charge_repertoire();
     bool choix_repertoire_en_cours() const;
 
+    // Reopening files: the "open" button's dialogue, then the file as a record file (1) or an
+    // instrument's own log (2), each cross-checked with the file's content.
+    void Button_open_fileClick();
+    // Also a file named on the command line or dropped on the window (genre 1).
+    void ouvre_fichier(const QString& chemin, int genre);
+    // Replaces the file dialog (tests): title and filter in, chosen path out (empty: cancelled).
+    std::function<QString(const QString& titre, const QString& filtre)> choix_fichier;
+
     // Replaces the end of the program after the exit question (tests).
     std::function<void(int code)> fin_programme;
     // Replaces the opening of saved files in the editor (tests).
@@ -112,6 +121,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void construit_controles();
@@ -156,6 +167,11 @@ private:
     void DirectoryListBox1MouseUp();
     void FileListBox1DblClick(const QString& nom);
     void repertoire_disparu();
+    void connecte_ouverture();
+    void charge_fichier_enregistrement(const QString& nom, QList<QByteArray> lignes,
+                                       QProgressDialog& progression);
+    void relit_fichier_auto(const QString& nom, const QList<QByteArray>& lignes, int longueur);
+    void montre_memo3(const QList<QByteArray>& lignes);
 
     TProgramme& programme;
     TForm2* form2 = nullptr;
@@ -265,6 +281,7 @@ public:
     QFrame* Panel_message = nullptr;
     QLabel* Label21 = nullptr;
     QPlainTextEdit* Memo3 = nullptr;
+    QLabel* Label_nmax_nf = nullptr;
 
     QTimer* Timer1 = nullptr;
     QLabel* Label_pouls = nullptr;

@@ -206,6 +206,13 @@ void TForm1::_Button_go_tracage_Click_simule() {
         programme.lignes.efface();
         rapport().lignes_effacees();
     }
+    // A loaded test whose t0 was marked goes on tracing: there is no t0 to mark again.
+    if (programme.etat.reprise && programme.etat.t0_marque()) {
+        programme.etat.heure_depart = QDateTime::currentDateTime();
+        Panel_question->hide();
+        Button_stop->setFocus();
+        return;
+    }
     t0_attendu = true;
     montre_bouton_t0();
     programme.etat.heure_depart = QDateTime::currentDateTime();
@@ -480,10 +487,7 @@ void TForm1::connecte_controles() {
     connect(Button_aide, &QPushButton::clicked, this, [this] {
         if (form2) form2->SpeedButton_aideClick();
     });
-    // Reopening a record file comes with the file panel; until then the button says so.
-    Button_open_file->setEnabled(false);
-    Button_open_file->setToolTip(
-        QStringLiteral("relecture d'un fichier enregistré : prochaine version"));
+    connecte_ouverture();
     // Edits that the core reads, kept in the settings record as the operator types.
     connect(Edit_Prefixe, &QLineEdit::textChanged, this,
             [this](const QString& t) { programme.reglages.prefixe = vers_1252(t); });

@@ -157,5 +157,9 @@ int main(int argc, char** argv) {
             QMessageBox::information(&form1, QStringLiteral("Probelog"),
                                      texte_sans_reglages_regionaux);
         });
+    // A file named on the command line (a desktop's "open with"), once the window is up.
+    if (!options.fichier.isEmpty())
+        QTimer::singleShot(0, &form1,
+                           [&form1, &options] { form1.ouvre_fichier(options.fichier, 1); });
     return QApplication::exec();
 }

@@ -8,6 +8,10 @@
 TOptions analyse_options(const QStringList& arguments) {
     TOptions o;
     QCommandLineParser p;
+    p.addPositionalArgument(QStringLiteral("FICHIER"),
+                            QStringLiteral("Fichier ProbeLOG ou d'acquisition automatique à "
+                                           "ouvrir dans la fenêtre."),
+                            QStringLiteral("[FICHIER]"));
     p.setApplicationDescription(QStringLiteral(
         "Probelog : acquisition d'un multimètre (conductivité, température, pH, oxygène) sur "
         "port série pour les essais de traçage."));
@@ -42,6 +46,17 @@ TOptions analyse_options(const QStringList& arguments) {
         QStringLiteral(
             "Sans fenêtre : rejoue le fichier d'acquisition automatique d'un multimètre."),
         QStringLiteral("FICHIER"));
+    const QCommandLineOption ouvrir(
+        QStringLiteral("ouvrir"),
+        QStringLiteral("Sans fenêtre : ouvre le fichier comme le bouton « open » : un fichier "
+                       "ProbeLOG est chargé (puis continué avec --demo ou --port), un fichier "
+                       "d'acquisition automatique est rejoué."),
+        QStringLiteral("FICHIER"));
+    const QCommandLineOption comme(
+        QStringLiteral("comme"),
+        QStringLiteral("Avec --ouvrir : traite le fichier comme un fichier ProbeLOG (probelog) ou "
+                       "d'acquisition automatique (auto), sans regarder son contenu."),
+        QStringLiteral("probelog|auto"));
     const QCommandLineOption port(
         QStringLiteral("port"),
         QStringLiteral("Sans fenêtre : acquisition sur ce port série avec le multimètre actif."),
@@ -87,9 +102,11 @@ TOptions analyse_options(const QStringList& arguments) {
         QStringLiteral("Sans fenêtre : image PNG de la fenêtre des quatre graphiques à la fin "
                        "(taille : --taille, par défaut celle de la fenêtre principale)."),
         QStringLiteral("FICHIER.png"));
-    p.addOptions({aide, version, reglages, locale, sans_fenetre, demo, rejouer, port, t0, points,
-                  duree, sortie, image, taille, graphes_points, points_par_graphe, calcul,
-                  image_graphes});
+    p.addOptions({aide,         version,       reglages,       locale,
+                  sans_fenetre, demo,          rejouer,        port,
+                  t0,           points,        duree,          sortie,
+                  image,        taille,        graphes_points, points_par_graphe,
+                  calcul,       image_graphes, ouvrir,         comme});
 
     // The help text names the program from the application object; the command line may be
     // checked before that object exists (to report a usage error without a display).
@@ -105,6 +122,7 @@ TOptions analyse_options(const QStringList& arguments) {
     // Qt's own heading words stay English; the help is in French.
     o.texte_aide.replace(QStringLiteral("Usage:"), QStringLiteral("Utilisation :"));
     o.texte_aide.replace(QStringLiteral("Options:"), QStringLiteral("Options :"));
+    o.texte_aide.replace(QStringLiteral("Arguments:"), QStringLiteral("Arguments :"));
     o.texte_aide.replace(QStringLiteral("[options]"), QStringLiteral("[options]"));
 
     if (!p.parse(arguments)) {
@@ -142,6 +160,11 @@ TOptions analyse_options(const QStringList& arguments) {
                            .arg(p.value(duree));
     }
     o.rejouer = p.value(rejouer);
+    o.ouvrir = p.value(ouvrir);
+    o.comme = p.value(comme);
+    if (p.isSet(comme) && o.comme != QStringLiteral("probelog") &&
+        o.comme != QStringLiteral("auto"))
+        o.erreur = QStringLiteral("--comme attend probelog ou auto, pas « %1 »").arg(o.comme);
     o.port = p.value(port);
     o.sortie = p.value(sortie);
     o.image = p.value(image);
@@ -179,19 +202,28 @@ TOptions analyse_options(const QStringList& arguments) {
                     .arg(p.value(taille));
         }
     }
-    if (!p.positionalArguments().isEmpty() && o.erreur.isEmpty())
-        o.erreur = QStringLiteral("argument inattendu : ") +
-                   p.positionalArguments().join(QLatin1Char(' '));
+    // One file named with the window (a desktop's "open with") is opened at start-up.
+    QStringList positionnels = p.positionalArguments();
+    if (!o.sans_fenetre && positionnels.size() == 1) o.fichier = positionnels.takeFirst();
+    if (!positionnels.isEmpty() && o.erreur.isEmpty())
+        o.erreur = QStringLiteral("argument inattendu : ") + positionnels.join(QLatin1Char(' '));
 
     if (o.erreur.isEmpty() && o.sans_fenetre) {
         const int nb_modes = (o.demo >= 0) + !o.rejouer.isEmpty() + !o.port.isEmpty();
-        if (nb_modes != 1)
+        // An opened record file may be continued by the demonstration or a port.
+        if (o.ouvrir.isEmpty() ? nb_modes != 1 : (nb_modes > 1 || !o.rejouer.isEmpty()))
             o.erreur = QStringLiteral(
                 "--sans-fenetre demande un seul mode : --demo N, --rejouer FICHIER ou --port NOM");
-    } else if (o.erreur.isEmpty() && (o.demo >= 0 || !o.rejouer.isEmpty() || !o.port.isEmpty() ||
-                                      !o.sortie.isEmpty() || !o.image.isEmpty())) {
+        else if (!o.comme.isEmpty() && o.ouvrir.isEmpty())
+            o.erreur = QStringLiteral("--comme va avec --ouvrir");
+        else if (o.comme == QStringLiteral("auto") && nb_modes == 1)
+            o.erreur = QStringLiteral("--demo et --port continuent un fichier ProbeLOG, pas un "
+                                      "fichier d'acquisition automatique (--comme auto)");
+    } else if (o.erreur.isEmpty() &&
+               (o.demo >= 0 || !o.rejouer.isEmpty() || !o.port.isEmpty() || !o.sortie.isEmpty() ||
+                !o.image.isEmpty() || !o.ouvrir.isEmpty() || !o.comme.isEmpty())) {
         o.erreur = QStringLiteral(
-            "--demo, --rejouer, --port, --sortie et --image vont avec --sans-fenetre");
+            "--demo, --rejouer, --ouvrir, --port, --sortie et --image vont avec --sans-fenetre");
     } else if (o.erreur.isEmpty() && (!o.graphes_points.isEmpty() || !o.image_graphes.isEmpty())) {
         o.erreur = QStringLiteral("--graphes-points et --image-graphes vont avec --sans-fenetre");
     }

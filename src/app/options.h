@@ -8,10 +8,13 @@ struct TOptions {
     QString dossier_reglages;  // --reglages: folder of Probelog.prm and of the table file
     QString locale;            // --locale: regional settings instead of the system's
     bool sans_fenetre = false; // --sans-fenetre: the command-line runner
+    QString fichier;           // FICHIER: opened in the window as " fichier ProbeLOG " would be
 
     // Runner.
     int demo = -1;                                 // --demo N: passes of the demonstration source
     QString rejouer;                               // --rejouer FICHIER
+    QString ouvrir;                                // --ouvrir FICHIER: as the "open" button
+    QString comme;                                 // --comme probelog|auto (empty: by content)
     QString port;                                  // --port NOM
     int t0 = -1;                                   // --t0 K
     int points = -1;                               // --points N

@@ -43,6 +43,18 @@ TEST(Options, LignesCorrectes) {
     EXPECT_EQ(d.image_graphes, QStringLiteral("g.png"));
     EXPECT_EQ(d.choix_points_graphe, 4);
     EXPECT_EQ(d.calcul_graphe, 2);
+
+    const TOptions f =
+        analyse({"--sans-fenetre", "--ouvrir", "f.txt", "--comme", "probelog", "--demo", "5"});
+    EXPECT_TRUE(f.erreur.isEmpty()) << f.erreur.toStdString();
+    EXPECT_EQ(f.ouvrir, QStringLiteral("f.txt"));
+    EXPECT_EQ(f.comme, QStringLiteral("probelog"));
+    EXPECT_EQ(f.demo, 5);
+
+    // A file named with the window: opened at start-up.
+    const TOptions e = analyse({"--locale", "fr_FR", "/tmp/essai 1.txt"});
+    EXPECT_TRUE(e.erreur.isEmpty()) << e.erreur.toStdString();
+    EXPECT_EQ(e.fichier, QStringLiteral("/tmp/essai 1.txt"));
 }
 
 TEST(Options, ErreursDUtilisationEnFrancais) {
@@ -61,7 +73,18 @@ TEST(Options, ErreursDUtilisationEnFrancais) {
         {{"--sans-fenetre", "--demo", "3", "--taille", "10x10"}, "--taille attend"},
         {{"--sans-fenetre", "--demo", "3", "--taille", "grand"}, "--taille attend"},
         {{"--locale", "xx_YY_nimporte"}, "--locale : réglages régionaux inconnus"},
-        {{"reste"}, "argument inattendu"},
+        {{"reste", "encore"}, "argument inattendu"},
+        {{"--sans-fenetre", "--demo", "3", "reste"}, "argument inattendu"},
+        {{"--sans-fenetre", "--ouvrir", "f", "--rejouer", "g"},
+         "--sans-fenetre demande un seul mode"},
+        {{"--sans-fenetre", "--ouvrir", "f", "--demo", "3", "--port", "p"},
+         "--sans-fenetre demande un seul mode"},
+        {{"--sans-fenetre", "--ouvrir", "f", "--comme", "texte"},
+         "--comme attend probelog ou auto"},
+        {{"--sans-fenetre", "--demo", "3", "--comme", "auto"}, "--comme va avec --ouvrir"},
+        {{"--sans-fenetre", "--ouvrir", "f", "--comme", "auto", "--demo", "3"},
+         "--demo et --port continuent un fichier ProbeLOG"},
+        {{"--ouvrir", "f"}, "--demo, --rejouer, --ouvrir"},
         {{"--reglages"}, "valeur manquante"},
         {{"--sans-fenetre", "--demo", "3", "--points-par-graphe", "200"},
          "--points-par-graphe attend tous, 100, 2000, 5000, 38400, 100000, pas « 200 »"},
@@ -83,4 +106,5 @@ TEST(Options, AideEnFrancais) {
     EXPECT_TRUE(o.texte_aide.contains(QStringLiteral("Utilisation :")));
     EXPECT_TRUE(o.texte_aide.contains(QStringLiteral("--reglages <DOSSIER>")));
     EXPECT_FALSE(o.texte_aide.contains(QStringLiteral("Usage:")));
+    EXPECT_TRUE(o.texte_aide.contains(QStringLiteral("Arguments :")));
 }

@@ -307,6 +307,100 @@ TEST_F(Execution, CodesDeSortie) {
     }
 }
 
+// A record file written by the runner, opened again: as it was, continued, or as the other kind.
+TEST_F(Execution, OuvrirUnFichierProbelogPuisLeContinuer) {
+    const Resultat ecrit =
+        lance({QStringLiteral("--demo"), QStringLiteral("20"), QStringLiteral("--t0"),
+               QStringLiteral("10"), QStringLiteral("--sortie"), chemin("a.txt")});
+    ASSERT_EQ(ecrit.code, 0);
+    const QByteArray a = lit_fichier(chemin("a.txt"));
+
+    // Opened and saved at once: the same bytes.
+    Resultat r = lance(
+        {QStringLiteral("--ouvrir"), chemin("a.txt"), QStringLiteral("--sortie"), chemin("b.txt")});
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    EXPECT_EQ(r.ligne("points : "), QStringLiteral("20"));
+    EXPECT_EQ(lit_fichier(chemin("b.txt")), a);
+    // Baseline, peak and area as they stood at the end of the acquisition.
+    EXPECT_EQ(r.ligne("Label_zero : "), ecrit.ligne("Label_zero : "));
+    EXPECT_EQ(r.ligne("Label_hauteur : "), ecrit.ligne("Label_hauteur : "));
+    EXPECT_TRUE(r.ligne("Label_zero : ").contains(QStringLiteral("aire")))
+        << r.sortie.toStdString();
+
+    // Continued by 5 passes of the demonstration: one header, the 20 rows, then 21 to 25, the
+    // tracing time going on from the loaded t0.
+    r = lance({QStringLiteral("--ouvrir"), chemin("a.txt"), QStringLiteral("--demo"),
+               QStringLiteral("5"), QStringLiteral("--sortie"), chemin("c.txt")});
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    EXPECT_EQ(r.ligne("points : "), QStringLiteral("25"));
+    const QList<QByteArray> lignes = lignes_crlf(lit_fichier(chemin("c.txt")));
+    ASSERT_EQ(lignes.size(), 26);
+    EXPECT_EQ(lignes.mid(0, 21), lignes_crlf(a));
+    for (int n = 21; n <= 25; ++n) {
+        const QList<QByteArray> colonnes = lignes[n].split('\t');
+        EXPECT_EQ(colonnes.value(1), QByteArray::number(n));
+        EXPECT_FALSE(colonnes.value(3).isEmpty()) << n;
+    }
+
+    // Forced the other way: a record file replayed as an instrument log gives no point.
+    r = lance({QStringLiteral("--ouvrir"), chemin("a.txt"), QStringLiteral("--comme"),
+               QStringLiteral("auto")});
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    EXPECT_EQ(r.ligne("points : "), QStringLiteral("0"));
+}
+
+TEST_F(Execution, OuvrirUnFichierAutomatiqueLeRejoue) {
+    // The instrument's log: four lines of title, then records ended by a line of '_'.
+    QByteArray journal = "Multi 3430\r\nfichier auto\r\n\r\nentete\r\n";
+    for (int i = 0; i < 6; ++i)
+        journal += "Cond " + QByteArray::number(600 + i) +
+                   " \xB5S/cm 22.9 \xB0"
+                   "C\r\n26.09.2009 04:19:" +
+                   QByteArray::number(40 + i) + "\r\n_____________________________\r\n";
+    ASSERT_TRUE(ecrit_fichier(chemin("auto.txt"), journal));
+    struct Cas {
+        const char* comme;
+        const char* points;
+    } cas[] = {{"", "6"}, {"auto", "6"}, {"probelog", "21"}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.comme);
+        QStringList arguments{QStringLiteral("--ouvrir"), chemin("auto.txt"),
+                              QStringLiteral("--sortie"), chemin("relu.txt")};
+        if (*c.comme) arguments << QStringLiteral("--comme") << QString::fromLatin1(c.comme);
+        const Resultat r = lance(arguments);
+        ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+        EXPECT_EQ(r.ligne("points : "), QString::fromLatin1(c.points));
+    }
+}
+
+TEST_F(Execution, OuvrirUnFichierIllisible) {
+    ASSERT_TRUE(ecrit_fichier(chemin("mauvais.txt"),
+                              "Forage1-heure-WTW\tn\r\nh\t1\t\t\t5\r\nh\t2\t\t\t1,2,3\r\n"));
+    QByteArray journal = "a\r\nb\r\nc\r\nd\r\n";
+    for (int i = 0; i < 3; ++i)
+        journal += "Cond 600 \xB5S/cm\r\n26.09.2009 04:19:40\r\n___\r\n";
+    ASSERT_TRUE(ecrit_fichier(chemin("auto.txt"), journal));
+    struct Cas {
+        QStringList arguments;
+        const char* message;
+    };
+    const Cas cas[] = {
+        {{"--ouvrir", "/nulle/part.txt"}, "Impossible d'ouvrir le fichier /nulle/part.txt"},
+        {{"--ouvrir", chemin("mauvais.txt")},
+         "mauvais.txt : ligne 3 : '1,2,3' n'est pas une valeur en virgule flottante correcte"},
+        {{"--ouvrir", chemin("auto.txt"), "--demo", "3"},
+         "semble un fichier d'acquisition automatique (longueur d'un bloc = 3)"},
+    };
+    for (const Cas& c : cas) {
+        const Resultat r =
+            lance(c.arguments + QStringList{QStringLiteral("--sortie"), chemin("sortie.txt")});
+        EXPECT_EQ(r.code, 1) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(r.erreurs.contains(QString::fromUtf8(c.message))) << r.erreurs.toStdString();
+        EXPECT_TRUE(r.sortie.isEmpty());
+        EXPECT_FALSE(QFile::exists(chemin("sortie.txt")));
+    }
+}
+
 QByteArray impression(int i) {
     return "26.09.2009 04:19:" + QByteArray::number(10 + i) +
            "\r\nMulti 3430\r\nTetraCon 925\r\nCond " + QByteArray::number(500 + i) +
@@ -344,6 +438,23 @@ TEST_F(Execution_port, SArreteApresNPoints) {
     ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
     EXPECT_EQ(r.ligne("points : "), QStringLiteral("3"));
     EXPECT_EQ(points_du_fichier(), 3);
+}
+
+TEST_F(Execution_port, ContinueUnFichierChargeSurLePort) {
+    ASSERT_EQ(lance({QStringLiteral("--demo"), QStringLiteral("20"), QStringLiteral("--sortie"),
+                     chemin("a.txt")})
+                  .code,
+              0);
+    envoie(6);
+    const Resultat r = lance(arguments({QStringLiteral("--ouvrir"), chemin("a.txt"),
+                                        QStringLiteral("--points"), QStringLiteral("23")}));
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    EXPECT_EQ(r.ligne("points : "), QStringLiteral("23"));
+    const QList<QByteArray> lignes = lignes_crlf(lit_fichier(chemin("port.txt")));
+    ASSERT_EQ(lignes.size(), 24);
+    EXPECT_EQ(lignes.mid(0, 21), lignes_crlf(lit_fichier(chemin("a.txt"))));
+    EXPECT_EQ(lignes[21].split('\t').value(1), "21");
+    EXPECT_EQ(lignes[21].split('\t').value(2), "26.09.2009 04:19:10");
 }
 
 TEST_F(Execution_port, SigtermArreteEtEnregistre) {
