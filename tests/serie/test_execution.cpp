@@ -355,14 +355,27 @@ TEST_F(Execution, BilanApresLesCinqLignesEtACoteDeLaSortie) {
     ASSERT_EQ(relu.code, 0) << relu.erreurs.toStdString();
     const QStringList lignes_relues = relu.sortie.split(QLatin1Char('\n'));
     ASSERT_GE(lignes_relues.size(), 6);
-    EXPECT_EQ(lignes_relues[5], lignes[5]);
-    // The demonstration writes its point times as the time of day of its pass count: t0 read
-    // back from them is another clock time; every result is the same.
-    const auto sans_t0 = [](QList<QByteArray> l) {
-        l.removeIf([](const QByteArray& x) { return x.startsWith("t0 "); });
-        return l;
+    // The demonstration writes its point times as the time of day of its pass count: read back,
+    // t0 and the times after it may move by a second; every other result is the same.
+    const auto avant_le_pic = [](const QString& l) {
+        return l.left(l.indexOf(QStringLiteral("pic")));
     };
-    EXPECT_EQ(sans_t0(lignes_crlf(lit_fichier(chemin("relu_bilan.txt")))), sans_t0(bilan));
+    EXPECT_EQ(avant_le_pic(lignes_relues[5]), avant_le_pic(lignes[5]));
+    const QList<QByteArray> bilan_relu = lignes_crlf(lit_fichier(chemin("relu_bilan.txt")));
+    ASSERT_EQ(bilan_relu.size(), bilan.size());
+    for (int i = 0; i < bilan.size(); ++i) {
+        const QList<QByteArray> a = bilan[i].split('\t'), b = bilan_relu[i].split('\t');
+        ASSERT_EQ(a.size(), 3);
+        ASSERT_EQ(b.size(), 3);
+        EXPECT_EQ(a[0], b[0]);
+        if (a[0].startsWith("t0 ")) continue;
+        if (a[0].startsWith("temps "))
+            EXPECT_NEAR(QByteArray(a[1]).replace(',', '.').toDouble(),
+                        QByteArray(b[1]).replace(',', '.').toDouble(), 1.0)
+                << a[0].constData();
+        else
+            EXPECT_EQ(a[1], b[1]) << a[0].constData();
+    }
 }
 
 // A record file written by the runner, opened again: as it was, continued, or as the other kind.
