@@ -2,16 +2,28 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace regional {
 
 namespace {
 TRegional valeurs_courantes{',', QStringLiteral("dd/MM/yyyy")};
 
+// A value that rounds to zero is written without a sign: "-0,0" on screen or in a file reads as
+// a fault. True when the printf text of a negative value shows no digit but zeros.
+bool zero_negatif(double valeur, const char* texte, const char* fin) {
+    if (!std::signbit(valeur) || !std::isfinite(valeur)) return false;
+    for (const char* c = texte; c < fin && *c != 'e' && *c != 'E'; ++c)
+        if (*c >= '1' && *c <= '9') return false;
+    return true;
+}
+
 QString ecrit(double valeur, std::chars_format forme, int precision, int largeur) {
     char tampon[512];
-    const std::to_chars_result r =
+    std::to_chars_result r =
         std::to_chars(tampon, tampon + sizeof tampon, valeur, forme, precision);
+    if (r.ec == std::errc() && zero_negatif(valeur, tampon, r.ptr))
+        r = std::to_chars(tampon, tampon + sizeof tampon, 0.0, forme, precision);
     const qsizetype longueur = r.ec == std::errc() ? r.ptr - tampon : 0;
     const qsizetype blancs = std::max<qsizetype>(0, largeur - longueur);
     QString texte(blancs + longueur, Qt::Uninitialized);

@@ -21,14 +21,15 @@ TEST(Regional, SigneDecimalEtFormatsSuiventLaLocale) {
 }
 
 // The numbers of the labels and the record files are written as printf writes them, halves
-// that fall between two decimals, signs, huge and non-finite values included.
+// that fall between two decimals, signs, huge and non-finite values included (a negative value
+// that rounds to zero aside: see below).
 TEST(Regional, NombresEcritsCommePrintf) {
     Locale_temporaire l(QStringLiteral("en_US"));
     struct Cas {
         double valeur;
         int largeur, decimales;
     } cas[] = {{0.125, 8, 2},        {0.375, 5, 2},        {2.5, 5, 0},       {3.5, 5, 0},
-               {-0.05, 5, 1},        {-0.0, 5, 1},         {1e-7, 8, 3},      {933.4499999, 5, 1},
+               {-0.05, 5, 1},        {-0.51, 5, 0},        {1e-7, 8, 3},      {933.4499999, 5, 1},
                {1234.5, 2, 3},       {1e300, 8, 5},        {-1e22, 5, 1},     {0.1 + 0.2, 8, 30},
                {716.65, 5, 1},       {13718.455045, 8, 5}, {1.0 / 0.0, 8, 1}, {-1.0 / 0.0, 5, 1},
                {123456789.125, 0, 2}};
@@ -40,6 +41,26 @@ TEST(Regional, NombresEcritsCommePrintf) {
         std::snprintf(attendu, sizeof attendu, "%.15g", c.valeur);
         EXPECT_EQ(regional::format_general(c.valeur), QString::fromLatin1(attendu));
     }
+}
+
+TEST(Regional, UnNombreArrondiAZeroSEcritSansSigneMoins) {
+    Locale_temporaire fr(QStringLiteral("fr_FR"));
+    const struct {
+        double valeur;
+        int largeur, decimales;
+        const char* fixe;
+    } cas[] = {
+        {-0.04, 8, 1, "     0,0"},     {-0.0, 5, 0, "    0"},     {-1e-17, 1, 4, "0,0000"},
+        {-0.000004, 8, 5, " 0,00000"}, {-0.06, 8, 1, "    -0,1"}, {-1e-17, 5, 0, "    0"},
+        {0.04, 8, 1, "     0,0"},      {-2.5, 5, 1, " -2,5"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(regional::format_fixe(c.valeur, c.largeur, c.decimales),
+                  QString::fromLatin1(c.fixe))
+            << c.valeur << " " << c.decimales;
+    EXPECT_EQ(regional::format_general(-0.0), QStringLiteral("0"));
+    EXPECT_EQ(regional::format_general(-1e-300), QStringLiteral("-1e-300"));
+    EXPECT_EQ(regional::format_general(-0.5), QStringLiteral("-0,5"));
 }
 
 TEST(Regional, DateHeureRelueAvecLesMemesReglages) {
