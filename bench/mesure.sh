@@ -63,8 +63,10 @@ awk -v a="$un" -v b="$million" -v c="$demo_un" -v d="$demo_million" 'BEGIN {
 # 3. The benchmark against the whole process.
 banc="$construction/bench/bench_relecture"
 if [ -x "$banc" ]; then
+    # The median of 5 repetitions, like the whole runs it is compared with.
     banc_ms=$("$banc" --benchmark_filter=BM_relecture_fichier_automatique \
-        --benchmark_format=csv 2>/dev/null | awk -F, '/fichier_automatique/ { print $4 }')
+        --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+        --benchmark_format=csv 2>/dev/null | awk -F, '/fichier_automatique.*_median/ { print $4 }')
     awk -v b="$banc_ms" -v p="$jour" 'BEGIN {
         printf "3. banc de relecture (blocs ;, rapport du mode sans fenêtre) : %.2f s CPU, processus entier %.2f s, écart %+.0f %% (objectif : à 20 %% près)\n",
             b / 1000, p, (p - b / 1000) * 100 / p }'
