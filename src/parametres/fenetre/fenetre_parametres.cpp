@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSerialPortInfo>
 #include <QToolButton>
 #include <cmath>
 
@@ -375,6 +373,18 @@ void TForm2::construit_controles() {
     Button_charger_param->setText(QStringLiteral("Charger param."));
     Button_exemple = cree<QPushButton>(this, "Button_exemple", 288, 440, 130, 25);
     Button_exemple->setText(QStringLiteral("exemple param."));
+    Button_ajouter_multimetre =
+        cree<QPushButton>(this, "Button_ajouter_multimetre", 440, 440, 150, 25);
+    Button_ajouter_multimetre->setText(QStringLiteral("ajouter un multimètre"));
+    fixe_aide(
+        Button_ajouter_multimetre,
+        QStringLiteral("ajoute à la fin du tableau un multimètre, copie du multimètre actif"));
+    Button_supprimer_multimetre =
+        cree<QPushButton>(this, "Button_supprimer_multimetre", 598, 440, 100, 25);
+    Button_supprimer_multimetre->setText(QStringLiteral("supprimer"));
+    fixe_aide(Button_supprimer_multimetre,
+              QStringLiteral("supprime du tableau le multimètre de la cellule choisie (après "
+                             "confirmation) ; le dernier multimètre reste"));
 
     Panel_aide = etiquette(this, "Panel_aide", QStringLiteral("explications"), 8, 470, 1435, 24);
     Panel_aide->setFrameShape(QFrame::Panel);
@@ -497,6 +507,10 @@ void TForm2::relie_controles() {
     connect(Button_charger_param, &QPushButton::clicked, this,
             [this] { Button_charger_paramClick(); });
     connect(Button_exemple, &QPushButton::clicked, this, [this] { Button_exempleClick(); });
+    connect(Button_ajouter_multimetre, &QPushButton::clicked, this,
+            [this] { Button_ajouter_multimetreClick(); });
+    connect(Button_supprimer_multimetre, &QPushButton::clicked, this,
+            [this] { Button_supprimer_multimetreClick(); });
     connect(Button_valider, &QPushButton::clicked, this, [this] { Button_validerClick(); });
     connect(Button_annuler, &QPushButton::clicked, this, [this] { Button_annulerClick(); });
 
@@ -505,16 +519,33 @@ void TForm2::relie_controles() {
     // The table grid.
     TDelegue_grille* delegue = stringgrid1->delegue();
     delegue->filtre_touche = &TForm2::stringgrid1KeyPress;
-    delegue->touche_entree = [this] { stringgrid1KeyDown_entree(); };
-    delegue->double_clic = [this] { stringgrid1DblClick(); };
-    stringgrid1->touche_entree = [this] { stringgrid1KeyDown_entree(); };
-    connect(stringgrid1, &QTableView::doubleClicked, this, [this] { stringgrid1DblClick(); });
+    delegue->touche_entree = [this] {
+        apres_evenement(entree_en_attente, &TForm2::stringgrid1KeyDown_entree);
+    };
+    delegue->double_clic = [this] {
+        apres_evenement(double_clic_en_attente, &TForm2::stringgrid1DblClick);
+    };
+    stringgrid1->touche_entree = delegue->touche_entree;
+    connect(stringgrid1, &QTableView::doubleClicked, this, delegue->double_clic);
+    // The configuration line follows the port and the speed as they are typed.
+    connect(stringgrid1->modele(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& haut, const QModelIndex& bas) {
+                const TTableau_multimetres& t = programme.tableau;
+                for (const QByteArray& titre : {titre::comx, titre::vitesse}) {
+                    const int c = t.colonne_par_titre(titre) - 1;
+                    if (c >= haut.column() && c <= bas.column()) {
+                        compose_config_com();
+                        return;
+                    }
+                }
+            });
     for (QWidget* w : {static_cast<QWidget*>(stringgrid1->viewport()),
                        static_cast<QWidget*>(stringgrid1->horizontalHeader()),
                        static_cast<QWidget*>(stringgrid1->verticalHeader())})
         w->installEventFilter(this);
     // The grid and its cell editor form one control: focus moving between them is neither an
-    // entry nor an exit.
+    // entry nor an exit. Nor is a message box or another window taking the focus for a while:
+    // the grid leaves only for another control of this window, as a control of a form does.
     suivi_focus =
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* nouveau) {
             const bool dedans =
@@ -522,9 +553,9 @@ void TForm2::relie_controles() {
             if (dedans && !grille_a_le_focus) {
                 grille_a_le_focus = true;
                 stringgrid1Enter();
-            } else if (!dedans && grille_a_le_focus) {
+            } else if (!dedans && grille_a_le_focus && nouveau && nouveau->window() == this) {
                 grille_a_le_focus = false;
-                stringgrid1Exit();
+                apres_evenement(sortie_en_attente, &TForm2::stringgrid1Exit);
             }
         });
 }
@@ -605,6 +636,12 @@ void TForm2::resizeEvent(QResizeEvent* evenement) {
     if (stringgrid1) stringgrid1->resize(width() - 16, qMax(60, height() - stringgrid1->y() - 4));
 }
 
+void TForm2::hideEvent(QHideEvent* evenement) {
+    QWidget::hideEvent(evenement);
+    // Leaving the window keeps what was set up, whatever happens to the program afterwards.
+    apres_evenement(enregistrement_en_attente, &TForm2::enregistre_en_silence);
+}
+
 void TForm2::bascule_visibilite() {
     if (isVisible()) {
         hide();
@@ -649,153 +686,6 @@ bool TForm2::confirme(const QString& question) {
 void TForm2::ecrit_journal(const QString& ligne) {
     if (Memo1->blockCount() > TJournal::nb_max_lignes) Memo1->clear();
     Memo1->appendPlainText(ligne);
-}
-
-// =============================================================================================
-// The instrument table
-
-bool TForm2::actualise_multimetre() {
-    try {
-        ::actualise_multimetre(programme, &rapport());
-    } catch (const ErreurConversion& erreur) {
-        stringgrid1->viewport()->update();
-        message(erreur.message());
-        return false;
-    }
-    form1.actualise_affichage_multimetre();
-    stringgrid1->viewport()->update();
-    stringgrid1->verticalHeader()->viewport()->update();
-    return true;
-}
-
-void TForm2::compose_config_com() {
-    ::compose_config_com(programme, &rapport());
-    Label_config->setText(depuis_1252(programme.config_com));
-}
-
-void TForm2::actualise_grille() {
-    stringgrid1->modele()->cellules_changees();
-}
-
-QChar TForm2::stringgrid1KeyPress(int colonne, QChar touche) {
-    // "vitesse", "intervalle", "max", "min", "graduation", "épaisseur": numbers only.
-    switch (colonne) {
-    case 4:
-    case 5:
-    case 7:
-    case 8:
-    case 9:
-    case 11:
-        return filtre_touche_chiffre(touche);
-    default:
-        return touche;
-    }
-}
-
-void TForm2::stringgrid1KeyDown_entree() {
-    actualise_multimetre();
-}
-
-void TForm2::stringgrid1Enter() {
-    programme.tableau_modifie = true;
-}
-
-void TForm2::stringgrid1Exit() {
-    actualise_multimetre();
-}
-
-void TForm2::remplit_choix(const QString& liste) {
-    ComboBox1->clear();
-    // No port present gives an empty list: nothing to offer, rather than the placeholder that
-    // extrait gives for an empty text.
-    if (liste.isEmpty()) return;
-    const QByteArray texte = en_1252(liste);
-    const int n = compte_car(',', texte) + 1;
-    for (int i = 1; i <= n; ++i)
-        ComboBox1->addItem(depuis_1252(extrait(texte, i, ',')));
-    ComboBox1->setCurrentIndex(0);
-}
-
-void TForm2::place_panneau_choix() {
-    // Beside the cell being chosen, inside the window.
-    const QModelIndex courant = stringgrid1->currentIndex();
-    QPoint coin =
-        stringgrid1->viewport()->mapTo(this, stringgrid1->visualRect(courant).bottomLeft());
-    coin.ry() -= Panel_choix->height() + 30;
-    coin.setX(qBound(0, coin.x(), width() - Panel_choix->width()));
-    coin.setY(qBound(0, coin.y(), height() - Panel_choix->height()));
-    Panel_choix->move(coin);
-    Panel_choix->show();
-    Panel_choix->raise();
-}
-
-void TForm2::stringgrid1DblClick() {
-    const int c = stringgrid1->colonne_courante();
-    const int r = stringgrid1->ligne_courante();
-    if (c < 1 || r < 1) return;
-    TTableau_multimetres& tableau = programme.tableau;
-    const QByteArray titre = supprime_espaces(tableau.cellule(c, 0));
-    Label_choix->setText(QStringLiteral("choix ") + depuis_1252(titre));
-    const bool premiere_ligne = r % 2 == 1;
-
-    if (titre == titre::actif && premiere_ligne) {
-        if (active_instrument(programme, r, &rapport())) {
-            stringgrid1->modele()->cellules_changees();
-            Label_config->setText(depuis_1252(programme.config_com));
-        }
-    } else if (titre == titre::comx && premiere_ligne) {
-        QStringList ports;
-        for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
-            ports << port.portName();
-#if defined(Q_OS_WIN)
-        for (int i = 1; i <= 9; ++i)
-            if (!ports.contains(QStringLiteral("COM%1").arg(i)))
-                ports << QStringLiteral("COM%1").arg(i);
-#endif
-        place_panneau_choix();
-        remplit_choix(ports.join(QLatin1Char(',')));
-        compose_config_com();
-    } else if (titre == titre::vitesse && premiere_ligne) {
-        place_panneau_choix();
-        remplit_choix(QStringLiteral("1200,2400,4800,9600,19200,38400,57600,115200"));
-        compose_config_com();
-    } else if (titre == titre::separateur) {
-        place_panneau_choix();
-        remplit_choix(QStringLiteral("espace,tabulation,#,|"));
-        compose_config_com();
-    } else if (titre == titre::couleur) {
-        const TCouleur avant = couleur_cellule(tableau.cellule(c, r));
-        const QColor initiale(rouge(avant), vert(avant), bleu(avant));
-        QColorDialog ColorDialog1(initiale, this);
-        ColorDialog1.setObjectName(QStringLiteral("ColorDialog1"));
-        // A cancelled dialog still writes the cell back, in its clean form.
-        const QColor choisie =
-            ColorDialog1.exec() == QDialog::Accepted ? ColorDialog1.selectedColor() : initiale;
-        stringgrid1->modele()->ecrit(c, r,
-                                     QByteArray::number(choisie.red()) + ',' +
-                                         QByteArray::number(choisie.green()) + ',' +
-                                         QByteArray::number(choisie.blue()));
-    }
-    stringgrid1->viewport()->update();
-    stringgrid1->verticalHeader()->viewport()->update();
-}
-
-void TForm2::Button_validerClick() {
-    const QString choix = ComboBox1->currentText();
-    if (!choix.isEmpty()) {
-        const int c = stringgrid1->colonne_courante();
-        const int r = stringgrid1->ligne_courante();
-        if (c >= 1 && r >= 1) {
-            stringgrid1->modele()->ecrit(c, r, en_1252(choix));
-            const QByteArray titre = supprime_espaces(programme.tableau.cellule(c, 0));
-            if (titre == titre::comx || titre == titre::vitesse) compose_config_com();
-        }
-    }
-    Panel_choix->hide();
-}
-
-void TForm2::Button_annulerClick() {
-    Panel_choix->hide();
 }
 
 // =============================================================================================

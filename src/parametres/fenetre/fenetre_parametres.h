@@ -69,6 +69,10 @@ public:
     void stringgrid1KeyDown_entree();
     void Button_validerClick();
     void Button_annulerClick();
+    // "ajouter un multimètre": two rows copied from the active instrument, at the end.
+    void Button_ajouter_multimetreClick();
+    // "supprimer": the instrument of the current cell, after a confirmation; never the last.
+    void Button_supprimer_multimetreClick();
     // "liste" of the choice panel: items separated by ',' , the first selected.
     void remplit_choix(const QString& liste);
     // Key of a number column of the grid (by index, as the table was designed): filtered.
@@ -146,6 +150,8 @@ public:
     QPushButton* Button_enreg_param = nullptr;
     QPushButton* Button_charger_param = nullptr;
     QPushButton* Button_exemple = nullptr;
+    QPushButton* Button_ajouter_multimetre = nullptr;
+    QPushButton* Button_supprimer_multimetre = nullptr;
     QLabel* Panel_aide = nullptr;
     TGrille* stringgrid1 = nullptr;
 
@@ -159,6 +165,7 @@ protected:
     void changeEvent(QEvent* evenement) override;
     void mouseMoveEvent(QMouseEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
+    void hideEvent(QHideEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
@@ -171,6 +178,10 @@ private:
     void stringgrid1Enter();
     void stringgrid1Exit();
     void place_panneau_choix();
+    void propose_valeur_cellule(int colonne, int ligne);
+    void apres_evenement(bool& en_attente, void (TForm2::*action)());
+    // The table and the settings written without a question (a crash never costs the setup).
+    void enregistre_en_silence();
     bool charge_tableau(const QString& fichier, bool demande);
     void message(const QString& texte);
     bool confirme(const QString& question);
@@ -183,5 +194,9 @@ private:
     QPoint prise_panneau;           // where Panel_choix was grabbed
     bool glisse_panneau = false;
     bool grille_a_le_focus = false;
+    bool double_clic_en_attente = false;
+    bool entree_en_attente = false;
+    bool sortie_en_attente = false;
+    bool enregistrement_en_attente = false;
     QMetaObject::Connection suivi_focus;
 };
