@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -701,7 +702,10 @@ bool TForm1::eventFilter(QObject* objet, QEvent* e) {
     } else if (e->type() == QEvent::FocusOut) {
         if (auto* champ = qobject_cast<QLineEdit*>(objet);
             champ && champ_axe(champ->objectName()) == champ && champ->isModified()) {
-            applique_axe(champ);
+            // Its message box, if any, opens once the focus event is over, not inside it.
+            QMetaObject::invokeMethod(
+                this, [this, champ = QPointer<QLineEdit>(champ)] { applique_axe(champ); },
+                Qt::QueuedConnection);
         }
     } else if (e->type() == QEvent::MouseButtonRelease &&
                (objet == Panel_message || objet == Label21)) {
@@ -721,13 +725,19 @@ bool TForm1::eventFilter(QObject* objet, QEvent* e) {
 
 void TForm1::mouseDoubleClickEvent(QMouseEvent* e) {
     QWidget::mouseDoubleClickEvent(e);
-    // Only before the first point: the window's colour.
+    // Only before the first point: the window's colour, chosen once the click is over (a
+    // dialog inside the mouse event would outlive the event's receiver).
     if (programme.stock.nb_mesures != 0) return;
-    TCouleur c = couleur_fenetre;
-    if (choisit_couleur(c)) {
-        applique_couleur_fenetre(c);
-        SpeedButton_annuler_couleur->setVisible(true);
-    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            TCouleur c = couleur_fenetre;
+            if (choisit_couleur(c)) {
+                applique_couleur_fenetre(c);
+                SpeedButton_annuler_couleur->setVisible(true);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 bool TForm1::choisit_couleur(TCouleur& couleur) {
