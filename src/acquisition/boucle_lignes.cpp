@@ -233,7 +233,9 @@ int controle_dates_bloc(const QString& bloc, QString& dates) {
     if (!d[0].isEmpty() && !d[1].isEmpty() && !d[2].isEmpty())
         r = d[0] == d[1] && d[1] == d[2] ? 3 : d[0] == d[1] ? 2 : d[1] == d[2] ? 1 : 0;
     dates = d[0] + QStringLiteral(" \n") + d[1] + QStringLiteral(" \n") + d[2];
-    if (d[0] == d[1] && d[2].isEmpty()) r = 3;
+    // Fewer than three stamps: only two that differ are a mismatch. A block with one stamp
+    // (each block of a single-probe meter) has nothing to compare.
+    if (d[2].isEmpty()) r = d[1].isEmpty() || d[0] == d[1] ? 3 : 0;
     return r;
 }
 

@@ -382,8 +382,9 @@ void TForm1::construit_panneau_courbes() {
     Panel_message->setStyleSheet(
         QStringLiteral("QFrame#Panel_message { background: yellow; border: 1px solid gray; }"));
     Label21 = cree<QLabel>(Panel_message, "Label21", 8, 4, 884, 112);
-    Label21->setFont(police(18));
+    Label21->setFont(police(14));
     Label21->setWordWrap(true);
+    Label21->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Panel_message->hide();
     Memo3 = cree<QPlainTextEdit>(Panel1, "Memo3", 10, 10, 300, 100);
     Memo3->hide();
@@ -626,6 +627,7 @@ void TForm1::FormResize() {
     Panel1->setGeometry(Panel1->x(), Panel1->y(), std::max(50, width() - 2 * Panel1->x()),
                         std::max(50, height() - Panel1->y()));
     ImageA->setGeometry(0, 0, Panel1->width(), Panel1->height());
+    place_panneau_message();
     Memo1->resize(std::max(0, width() - Memo1->x() - 20), Memo1->height());
     Memo2->resize(std::max(0, width() - Memo2->x() - 20), Memo2->height());
     Label20->resize(Memo2->width(), Label20->height());
@@ -707,6 +709,8 @@ bool TForm1::eventFilter(QObject* objet, QEvent* e) {
                 this, [this, champ = QPointer<QLineEdit>(champ)] { applique_axe(champ); },
                 Qt::QueuedConnection);
         }
+    } else if (objet == Panel_message && (e->type() == QEvent::Show || e->type() == QEvent::Hide)) {
+        place_panneau_message();
     } else if (e->type() == QEvent::MouseButtonRelease &&
                (objet == Panel_message || objet == Label21)) {
         // The warning says "click pour fermer cette fenêtre": a click anywhere on it closes it.
@@ -721,6 +725,22 @@ bool TForm1::eventFilter(QObject* objet, QEvent* e) {
         }
     }
     return QWidget::eventFilter(objet, e);
+}
+
+void TForm1::place_panneau_message() {
+    if (!Panel_message || !ImageA) return;
+    const int largeur = Panel1->width();
+    if (Panel_message->isHidden()) {
+        if (ImageA->height() != Panel1->height())
+            ImageA->setGeometry(0, 0, largeur, Panel1->height());
+        return;
+    }
+    // Under the plot, never over the curve: the plot is drawn in the height left above it.
+    Label21->setGeometry(8, 4, largeur - 16, Label21->heightForWidth(largeur - 16));
+    const int hauteur = std::min(Label21->height() + 8, Panel1->height() / 2);
+    Panel_message->setGeometry(0, Panel1->height() - hauteur, largeur, hauteur);
+    Panel_message->raise();
+    ImageA->setGeometry(0, 0, largeur, Panel1->height() - hauteur);
 }
 
 void TForm1::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -70,6 +70,9 @@ TEST_F(Boucle_lignes_essai, CsvDatesDifferentesSignaleesApresTroisPoints) {
         {4, {"04:19:39", "04:19:40"}, true},
         {4, {"04:19:39", "04:19:39"}, false},
         {3, {"04:19:39", "04:19:40"}, false},
+        // A single-probe meter: one stamp a block, never a warning.
+        {4, {"", "04:19:39"}, false},
+        {50, {"", "04:19:40"}, false},
     };
     for (const Cas& c : cas) {
         programme.stock.nb_mesures = c.points_avant;
@@ -77,7 +80,9 @@ TEST_F(Boucle_lignes_essai, CsvDatesDifferentesSignaleesApresTroisPoints) {
         rapport.visibles.clear();
         rapport.textes.clear();
         const QStringList lignes = {
-            QStringLiteral("26.09.2009 %1;\u00B0C;22.9;Temp").arg(c.heures.at(0)),
+            c.heures.at(0).isEmpty()
+                ? QStringLiteral("TetraCon 925;\u00B0C;22.9;Temp")
+                : QStringLiteral("26.09.2009 %1;\u00B0C;22.9;Temp").arg(c.heures.at(0)),
             QStringLiteral("26.09.2009 %1;1234;\u00B5S/cm;Cond").arg(c.heures.at(1))};
         lance(lignes);
         EXPECT_EQ(rapport.visibles.value(QStringLiteral("Panel_message"), false), c.signale)
@@ -110,6 +115,8 @@ TEST(Controle_dates_bloc, CompareLesTroisPremieresDates) {
         {"26.09.2009 04:19:39;x;26.09.2009 04:19:39", 3, nullptr},
         {"26.09.2009 04:19:39;26.09.2009 04:19:40", 0, nullptr},
         {"pas de date", 3, " \n \n"},
+        // One stamp in the block: nothing to compare, no warning.
+        {"26.09.2009 04:19:39;1234;\u00B5S/cm;Cond", 3, "26.09.2009 04:19:39 \n \n"},
         // A stamp at the very start still takes 19 characters from the first one.
         {"04:19:39;abcdefghijklmnop;04:19:40;04:19:41", 0,
          "04:19:39;abcdefghij \nghijklmnop;04:19:40 \n;04:19:41"},
