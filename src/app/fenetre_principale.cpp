@@ -158,8 +158,10 @@ void TForm1::construit_controles() {
     CheckBox_demo->setToolTip(QStringLiteral("y = A0.exp(-(t-t0)^2/(a.t+b))"));
     CheckBox_demo->setChecked(true);
 
+    // Red and bold only while they can be pressed: disabled, they look disabled.
     const QString rouge_gras =
-        QStringLiteral("QPushButton { color: rgb(200, 0, 0); font-weight: bold; }");
+        QStringLiteral("QPushButton:enabled { color: rgb(200, 0, 0); font-weight: bold; }"
+                       "QPushButton:disabled { color: rgb(160, 160, 160); font-weight: normal; }");
     Button_test_com = cree<QPushButton>(this, "Button_test_com", 8, 108, 125, 36);
     Button_test_com->setText(QStringLiteral("test COM"));
     Button_test_com->setFont(police(16));

@@ -525,3 +525,33 @@ TEST_F(Form1Test, AvertissementDesDatesEntierSousLaCourbe) {
 }
 
 } // namespace
+
+namespace {
+
+// Pixels of the red of "test COM" and "Start (base)" in a picture of a control.
+int pixels_rouges(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 90 && c.blue() < 90) ++n;
+        }
+    return n;
+}
+
+TEST_F(Form1Test, BoutonRougeDesactiveParaitDesactive) {
+    form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    for (const char* nom : {"Button_START", "Button_test_com"}) {
+        auto* bouton = form1->findChild<QPushButton*>(QString::fromLatin1(nom));
+        ASSERT_NE(bouton, nullptr);
+        bouton->setEnabled(true);
+        EXPECT_GT(pixels_rouges(bouton), 0) << nom;
+        bouton->setEnabled(false);
+        EXPECT_EQ(pixels_rouges(bouton), 0) << nom;
+        bouton->setEnabled(true);
+    }
+}
+
+} // namespace
