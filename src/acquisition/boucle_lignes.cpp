@@ -211,6 +211,8 @@ void boucle_lignes(TProgramme& programme, TRapport& rapport, TSource_lignes& sou
             break;
         }
         ligne = nettoie(ligne);
+        boucle.contexte.diagnostic.ligne_recue(ligne, programme.multimetre_actif,
+                                               programme.horloge(), rapport);
         if (ligne.contains(QLatin1Char(';')))
             boucle.passe_csv(ligne);
         else

@@ -1,6 +1,7 @@
 #include "acquisition/decodeur.h"
 
 #include <QRandomGenerator>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -235,8 +236,16 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
         etat.nb_decimales = "1";
         etat.aire = 0;
     }
-    if (ligne_vide || m.repere[1].isEmpty() || !contient(ligne_recue, m.repere[1])) return false;
-    if (!m.exclusion.isEmpty() && contient(ligne_recue, m.exclusion)) return false;
+    using TIssue = TDiagnostic_decodage::TIssue;
+    const auto sans_point = [&](TIssue issue) {
+        contexte.diagnostic.note(issue, ligne_recue, m, programme.horloge(), rapport);
+        return false;
+    };
+    if (ligne_vide) return sans_point(TIssue::sans_heure);
+    if (m.repere[1].isEmpty() || !contient(ligne_recue, m.repere[1]))
+        return sans_point(TIssue::sans_repere);
+    if (!m.exclusion.isEmpty() && contient(ligne_recue, m.exclusion))
+        return sans_point(TIssue::exclue);
     garde_heure(contexte.texte_heure);
 
     // In line mode a record that carries its own time replaces the latest point.
@@ -281,9 +290,15 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
         }
     } catch (const ErreurConversion& erreur) {
         rejette(programme, rapport, ligne_recue, erreur.message());
-        return false;
+        return sans_point(TIssue::rejetee);
     }
     const QDateTime t = programme.horloge();
+    // A value field without a number gives a point at 0: the operator hears why.
+    contexte.diagnostic.note(texte1.isEmpty() ||
+                                     !std::isdigit(static_cast<unsigned char>(texte1.back()))
+                                 ? TIssue::champ_vide
+                                 : TIssue::point,
+                             ligne_recue, m, t, rapport);
 
     // Storing.
     stock.prepare_point_suivant();

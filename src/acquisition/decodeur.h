@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include "acquisition/diagnostic_decodage.h"
 #include "acquisition/programme.h"
 #include "acquisition/rapport.h"
 
@@ -24,6 +25,9 @@ struct TContexte_decodage {
         QString texte;
         QByteArray octets;
     } date_ecrite = {};
+
+    // Why nothing decodes, told to the operator when lines come without points.
+    TDiagnostic_decodage diagnostic = {};
 };
 
 // Decimals looked up by unit prefix in a table such as "µ=0;m=3;k=1;F=3" (one-character keys,

@@ -10,6 +10,8 @@
 
 void lance_acquisition(TProgramme& programme, TRapport& rapport, TSource_lignes& lignes,
                        TSource_caracteres& caracteres) {
+    // A diagnosis of an earlier run is no longer true.
+    rapport.visible("Label_diagnostic", false);
     if (programme.reglages.lecture_csv != 0)
         boucle_lignes(programme, rapport, lignes);
     else

@@ -388,6 +388,15 @@ void TForm1::construit_panneau_courbes() {
     Label21->setWordWrap(true);
     Label21->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Panel_message->hide();
+    // Why nothing decodes: over the top of the empty plot, gone with the first point.
+    auto* diagnostic = cree<QLabel>(Panel1, "Label_diagnostic", 60, 30, 1100, 72);
+    diagnostic->setFont(police(14));
+    diagnostic->setWordWrap(true);
+    diagnostic->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    diagnostic->setMargin(4);
+    diagnostic->setStyleSheet(QStringLiteral("QLabel { background: rgb(255, 228, 196); color: "
+                                             "rgb(150, 0, 0); border: 1px solid gray; }"));
+    diagnostic->hide();
     Memo3 = cree<QPlainTextEdit>(Panel1, "Memo3", 10, 10, 300, 100);
     Memo3->hide();
 }
