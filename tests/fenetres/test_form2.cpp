@@ -894,3 +894,45 @@ TEST_F(Form2_gestes, ValiderOuQuitterLaFenetreGardeLeReglageSurLeDisque) {
     QTest::qWait(20);
     EXPECT_EQ(ligne_de(fichier_prm(), 22), "3.25");
 }
+
+TEST_F(Form2_gestes, AjouterEtSupprimerUnMultimetre) {
+    // Added from the active instrument, at the end, and on disk at once.
+    saisit("multim\xE8tre", 1, QStringLiteral("WTW340i"));
+    QTest::mouseClick(form2->Button_ajouter_multimetre, Qt::LeftButton);
+    EXPECT_EQ(form2->stringgrid1->model()->rowCount(), 12);
+    EXPECT_EQ(cellule("multim\xE8tre", 11), QByteArray("WTW340i"));
+    EXPECT_EQ(cellule("actif", 11).trimmed(), QByteArray());
+    EXPECT_EQ(form2->stringgrid1->ligne_courante(), 11);
+    EXPECT_EQ(ligne_de(fichier_tableau(), 2), "13");
+
+    // Removed after its confirmation; "No" keeps it.
+    repondeur.oui = false;
+    QTest::mouseClick(form2->Button_supprimer_multimetre, Qt::LeftButton);
+    EXPECT_EQ(programme.tableau.nb_lignes(), 13);
+    ASSERT_FALSE(repondeur.questions.isEmpty());
+    EXPECT_EQ(repondeur.questions.last(),
+              QStringLiteral("supprimer du tableau le multimètre n° 6 « WTW340i » (ses deux "
+                             "lignes) ?"));
+    repondeur.oui = true;
+    QTest::mouseClick(form2->Button_supprimer_multimetre, Qt::LeftButton);
+    EXPECT_EQ(programme.tableau.nb_lignes(), 11);
+    EXPECT_EQ(ligne_de(fichier_tableau(), 2), "11");
+
+    // The active instrument removed: the first one takes the mark, the record follows.
+    form2->stringgrid1->fixe_cellule_courante(programme.tableau.colonne_par_titre("actif"), 3);
+    form2->stringgrid1DblClick();
+    ASSERT_TRUE(form2->actualise_multimetre());
+    EXPECT_EQ(programme.multimetre_actif.ligne, 3);
+    QTest::mouseClick(form2->Button_supprimer_multimetre, Qt::LeftButton);
+    EXPECT_EQ(programme.multimetre_actif.ligne, 1);
+    EXPECT_EQ(cellule("actif", 1), QByteArray("x"));
+
+    // Never the last one.
+    while (programme.tableau.nb_multimetres() > 1)
+        QTest::mouseClick(form2->Button_supprimer_multimetre, Qt::LeftButton);
+    repondeur.textes.clear();
+    QTest::mouseClick(form2->Button_supprimer_multimetre, Qt::LeftButton);
+    EXPECT_EQ(programme.tableau.nb_lignes(), 3);
+    ASSERT_EQ(repondeur.textes.size(), 1);
+    EXPECT_TRUE(repondeur.textes[0].contains(QStringLiteral("au moins un multimètre")));
+}
