@@ -32,6 +32,7 @@ void boucle_caracteres(TProgramme& programme, TRapport& rapport, TSource_caracte
     TEtat_acquisition& etat = programme.etat;
     etat.reprise = false;
     etat.arret = false;
+    const TBoucle_en_cours en_cours(programme);
     programme.tableau.actualise_multimetre(programme.multimetre_actif);
     etat.nb_lectures = 0;
     const bool demo = programme.reglages.mode_demo;

@@ -194,6 +194,7 @@ void boucle_lignes(TProgramme& programme, TRapport& rapport, TSource_lignes& sou
     TEtat_acquisition& etat = programme.etat;
     etat.reprise = false;
     etat.arret = false;
+    const TBoucle_en_cours en_cours(programme);
     programme.tableau.actualise_multimetre(programme.multimetre_actif);
     etat.nb_lectures = 0;
 

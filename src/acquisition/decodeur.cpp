@@ -388,7 +388,9 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
         fin_ligne += texte_ox;
     }
     // The record files carry their own decimal sign; date and instrument time keep theirs.
-    if (reglages.signe_decimal_fichier == 0)
+    const int signe_fichier = etat.signe_decimal_fichier >= 0 ? etat.signe_decimal_fichier
+                                                              : reglages.signe_decimal_fichier;
+    if (signe_fichier == 0)
         fin_ligne.replace('.', ',');
     else
         fin_ligne.replace(',', '.');

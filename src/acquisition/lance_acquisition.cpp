@@ -66,3 +66,12 @@ void marque_t0(TProgramme& programme) {
 QString texte_reglage(const QByteArray& texte) {
     return depuis_fichier_texte(texte);
 }
+
+TBoucle_en_cours::TBoucle_en_cours(TProgramme& programme) : etat(programme.etat) {
+    etat.boucle_active = true;
+    etat.signe_decimal_fichier = programme.reglages.signe_decimal_fichier;
+}
+
+TBoucle_en_cours::~TBoucle_en_cours() {
+    etat.boucle_active = false;
+}

@@ -77,6 +77,12 @@ struct TEtat_acquisition {
     // Lines that could not be decoded (a bad number): rejected, journaled and counted.
     std::int32_t nb_lignes_rejetees = 0;
 
+    // True while an acquisition loop runs. The record-file decimal sign (0 ',', 1 '.') is taken
+    // from the settings when a loop starts and kept to its end: one file never mixes both
+    // signs. -1 before any loop (the settings' sign is used).
+    bool boucle_active = false;
+    int signe_decimal_fichier = -1;
+
     bool t0_marque() const { return indice_t0 != indice_t0_non_marque; }
     bool est_point_tracage(std::int32_t n) const { return n >= indice_t0; }
 };

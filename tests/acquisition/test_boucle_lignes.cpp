@@ -308,3 +308,33 @@ TEST_F(Boucle_lignes_essai, ArretEntreDeuxPassagesEtFinDeSourceSignalee) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Boucle_lignes_essai, SigneDecimalChangeEnCoursSAppliqueALaProchaineAcquisition) {
+    csv();
+    QStringList lignes;
+    for (int i = 0; i < 3; ++i)
+        lignes << bloc_csv(QStringLiteral("04:19:%1").arg(40 + i), QStringLiteral("12%1.5").arg(i),
+                           QStringLiteral("22.%1").arg(i));
+    // The operator picks "virgule" once the first point is in.
+    rapport.a_chaque_passage = [this] {
+        if (programme.stock.nb_mesures >= 1) programme.reglages.signe_decimal_fichier = 0;
+    };
+    lance(lignes);
+    ASSERT_EQ(nb_mesures(), 3);
+    for (int r = 1; r <= 3; ++r) {
+        const QList<QByteArray> colonnes = rapport.lignes.at(r).split('\t');
+        EXPECT_TRUE(colonnes.value(4).contains('.') && !colonnes.value(4).contains(',')) << r;
+        EXPECT_TRUE(colonnes.value(5).contains('.') && !colonnes.value(5).contains(',')) << r;
+    }
+    EXPECT_FALSE(programme.etat.boucle_active);
+    // The next acquisition writes the new sign.
+    rapport.lignes.clear();
+    programme.stock.nb_mesures = 0;
+    lance(lignes);
+    ASSERT_FALSE(rapport.lignes.isEmpty());
+    EXPECT_TRUE(rapport.lignes.last().split('\t').value(5).contains(','));
+}
+
+} // namespace

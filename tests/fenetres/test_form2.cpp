@@ -936,3 +936,19 @@ TEST_F(Form2_gestes, AjouterEtSupprimerUnMultimetre) {
     ASSERT_EQ(repondeur.textes.size(), 1);
     EXPECT_TRUE(repondeur.textes[0].contains(QStringLiteral("au moins un multimètre")));
 }
+
+TEST_F(Form2, SigneDecimalChoisiPendantUneAcquisitionAttendLaSuivante) {
+    cree();
+    form2->RadioButton_point->click();
+    EXPECT_TRUE(form2->Label_signe_prochaine->isHidden()); // no acquisition: applies at once
+    programme.etat.boucle_active = true;
+    programme.etat.signe_decimal_fichier = 1;
+    form2->RadioButton_virgule->click();
+    EXPECT_EQ(programme.reglages.signe_decimal_fichier, 0);
+    EXPECT_FALSE(form2->Label_signe_prochaine->isHidden());
+    EXPECT_EQ(form2->Label_signe_prochaine->text(),
+              QStringLiteral("s'appliquera à la prochaine acquisition"));
+    form2->RadioButton_point->click(); // back to the running sign
+    EXPECT_TRUE(form2->Label_signe_prochaine->isHidden());
+    programme.etat.boucle_active = false;
+}

@@ -349,6 +349,15 @@ void TForm2::construit_controles() {
         cree<QRadioButton>(RadioGroup_signe_decimal, "RadioButton_point", 10, 42, 200, 20);
     RadioButton_point->setText(QStringLiteral("point"));
     RadioButton_virgule->setChecked(true);
+    RadioButton_virgule->resize(100, 20);
+    RadioButton_point->resize(100, 20);
+    // A sign chosen during an acquisition waits for the next one: one file, one sign.
+    Label_signe_prochaine =
+        etiquette(RadioGroup_signe_decimal, "Label_signe_prochaine",
+                  QStringLiteral("s'appliquera à la prochaine acquisition"), 112, 18, 124, 46);
+    Label_signe_prochaine->setWordWrap(true);
+    couleur_texte(Label_signe_prochaine, Qt::red);
+    Label_signe_prochaine->hide();
     RadioGroup_souris = cree<QGroupBox>(this, "RadioGroup_souris", 1204, 140, 240, 92);
     RadioGroup_souris->setTitle(QStringLiteral("souris"));
     RadioButton_habituelle =
@@ -476,11 +485,13 @@ void TForm2::relie_controles() {
             [&r](const QString& t) { r.texte_ox = en_1252(t); });
     connect(ComboBox_cond_ph_ox, &QComboBox::currentTextChanged, this,
             [&r](const QString& t) { r.cond_ph_ox = en_1252(t); });
-    connect(RadioButton_virgule, &QRadioButton::toggled, this, [&r](bool b) {
+    connect(RadioButton_virgule, &QRadioButton::toggled, this, [this, &r](bool b) {
         if (b) r.signe_decimal_fichier = 0;
+        montre_signe_differe();
     });
-    connect(RadioButton_point, &QRadioButton::toggled, this, [&r](bool b) {
+    connect(RadioButton_point, &QRadioButton::toggled, this, [this, &r](bool b) {
         if (b) r.signe_decimal_fichier = 1;
+        montre_signe_differe();
     });
     connect(RadioButton_habituelle, &QRadioButton::toggled, this, [&r](bool b) {
         if (b) r.souris = 0;
@@ -619,7 +630,15 @@ void TForm2::FormCreate() {
                              QString::number(ecran->geometry().height()));
 }
 
+void TForm2::montre_signe_differe() {
+    const TEtat_acquisition& etat = programme.etat;
+    Label_signe_prochaine->setVisible(etat.boucle_active &&
+                                      etat.signe_decimal_fichier !=
+                                          programme.reglages.signe_decimal_fichier);
+}
+
 void TForm2::FormActivate() {
+    montre_signe_differe();
     if (auto* demo = qobject_cast<QCheckBox*>(controle_form1("CheckBox_demo")))
         CheckBox_demo->setChecked(demo->isChecked());
 }

@@ -142,6 +142,7 @@ public:
     QGroupBox* RadioGroup_signe_decimal = nullptr;
     QRadioButton* RadioButton_virgule = nullptr;
     QRadioButton* RadioButton_point = nullptr;
+    QLabel* Label_signe_prochaine = nullptr;
     QGroupBox* RadioGroup_souris = nullptr;
     QRadioButton* RadioButton_habituelle = nullptr;
     QRadioButton* RadioButton_guidee = nullptr;
@@ -173,6 +174,8 @@ private:
     void relie_controles();
     void FormCreate();
     void FormActivate();
+    // "s'appliquera à la prochaine acquisition" while the chosen sign waits for the next run.
+    void montre_signe_differe();
     void fixe_aide(QWidget* controle, const QString& texte);
     QString texte_aide(QWidget* controle) const;
     void stringgrid1Enter();
