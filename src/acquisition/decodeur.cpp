@@ -214,6 +214,25 @@ QByteArray cherche_decimales(const QByteArray& table_decimales, const QByteArray
     return decimales;
 }
 
+void verifie_intervalles(const TProgramme& programme, TRapport& rapport) {
+    const double mesure = programme.etat.intervalle_mesure;
+    if (mesure < 0) return;
+    double attendu = 1;
+    try {
+        attendu = en_reel(programme.tableau.lit_cellule_active("intervalle", 0));
+    } catch (const ErreurConversion&) {
+        // The cell only feeds a warning: an unreadable one counts as 1 s.
+    }
+    if (attendu == 0) attendu = 1;
+    double r = mesure / attendu;
+    if (r == 0) r = 1;
+    if (1 / r > r) r = 1 / r;
+    // Shown while the ratio is off; a corrected "intervalle" takes it away.
+    rapport.visible("Label7", r > 1.2);
+    rapport.texte("Label7", r > 1.2 ? QStringLiteral("? rapport des intervalles ") + format_g31(r)
+                                    : QString());
+}
+
 bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_decodeur variante,
                            const QString& ligne_recue, TContexte_decodage& contexte) {
     TEtat_acquisition& etat = programme.etat;
@@ -319,21 +338,8 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
     }
     if (n == 2) contexte.heure_point2 = t;
     if (n == 12 && !demo_caracteres) {
-        const double mesure = ecart_ms(contexte.heure_point2, t) / 1000.0 / 10.0;
-        double attendu = 1;
-        try {
-            attendu = en_reel(programme.tableau.lit_cellule_active("intervalle", 0));
-        } catch (const ErreurConversion&) {
-            // The cell only feeds a warning: an unreadable one counts as 1 s.
-        }
-        if (attendu == 0) attendu = 1;
-        double r = mesure / attendu;
-        if (r == 0) r = 1;
-        if (1 / r > r) r = 1 / r;
-        if (r > 1.2) {
-            rapport.visible("Label7", true);
-            rapport.texte("Label7", QStringLiteral("? rapport des intervalles ") + format_g31(r));
-        }
+        etat.intervalle_mesure = ecart_ms(contexte.heure_point2, t) / 1000.0 / 10.0;
+        verifie_intervalles(programme, rapport);
     }
 
     etat.nb_decimales = cherche_decimales(reglages.nb_decimale_1, etat.prefixe_initial, "0");

@@ -37,4 +37,5 @@ void reinitialise_acquisition(TStock_mesures& stock, TEtat_acquisition& etat) {
     etat.aire = 0;
     etat.base = 0;
     etat.nb_lignes_rejetees = 0;
+    etat.intervalle_mesure = -1;
 }

@@ -81,6 +81,8 @@ struct TEtat_acquisition {
     // from the settings when a loop starts and kept to its end: one file never mixes both
     // signs. -1 before any loop (the settings' sign is used).
     bool boucle_active = false;
+    // Mean seconds between two records, measured from point 2 to point 12; -1 until then.
+    double intervalle_mesure = -1;
     int signe_decimal_fichier = -1;
 
     bool t0_marque() const { return indice_t0 != indice_t0_non_marque; }

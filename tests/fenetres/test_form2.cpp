@@ -290,7 +290,6 @@ TEST_F(Form2, FenetreEtControlesPortentLeursTextes) {
         {"CheckBox_RTS", "RTS"},
         {"CheckBox_lecture_sans_traitement", "lecture sans traitement (pour les tests)"},
         {"Label3", "TIMEOUTS"},
-        {"Button3", "RS232_hercules_3-2-6.exe"},
         {"Button2", "Gestionnaire des périphériques"},
         {"Button4", "Gestionnaire des tâches"},
         {"Label1", "blocnote"},
@@ -322,6 +321,13 @@ TEST_F(Form2, FenetreEtControlesPortentLeursTextes) {
         ASSERT_NE(w, nullptr) << c.nom;
         EXPECT_EQ(texte_de(w), QString::fromUtf8(c.texte)) << c.nom;
     }
+    // The serial terminal button names what it starts on this system.
+#if defined(Q_OS_WIN)
+    EXPECT_EQ(form2->Button3->text(), QStringLiteral("RS232_hercules_3-2-6.exe"));
+#else
+    EXPECT_TRUE(form2->Button3->text().startsWith(QStringLiteral("terminal série (")));
+    EXPECT_EQ(form2->Button3->text(), nom_terminal_serie());
+#endif
     // Default texts of the fields the settings do not fill at first start.
     EXPECT_EQ(form2->Edit_nb_decimale_1->text(), QStringLiteral("4"));
     EXPECT_EQ(form2->Edit_timeouts->toolTip(),

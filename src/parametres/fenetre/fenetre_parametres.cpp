@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "acquisition/decodeur.h"
 #include "app/fenetre_principale.h"
 #include "parametres/fenetre/grille_multimetres.h"
 #include "parametres/fenetre/outils_externes.h"
@@ -238,7 +239,7 @@ void TForm2::construit_controles() {
     const QString aide_outils =
         QStringLiteral("permet de lister les COM1 à 9 et voir lesquelles sont actives");
     Button3 = cree<QPushButton>(this, "Button3", 590, 10, 220, 25);
-    Button3->setText(QStringLiteral("RS232_hercules_3-2-6.exe"));
+    Button3->setText(nom_terminal_serie());
     Button3->setToolTip(aide_outils);
     Button2 = cree<QPushButton>(this, "Button2", 590, 40, 220, 25);
     Button2->setText(QStringLiteral("Gestionnaire des périphériques"));
@@ -542,6 +543,10 @@ void TForm2::relie_controles() {
     connect(stringgrid1->modele(), &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& haut, const QModelIndex& bas) {
                 const TTableau_multimetres& t = programme.tableau;
+                // A corrected interval takes the interval warning away (or shows it).
+                const int intervalle = t.colonne_par_titre(titre::intervalle) - 1;
+                if (intervalle >= haut.column() && intervalle <= bas.column())
+                    verifie_intervalles(programme, rapport());
                 for (const QByteArray& titre : {titre::comx, titre::vitesse}) {
                     const int c = t.colonne_par_titre(titre) - 1;
                     if (c >= haut.column() && c <= bas.column()) {
