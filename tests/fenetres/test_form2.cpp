@@ -958,3 +958,25 @@ TEST_F(Form2, SigneDecimalChoisiPendantUneAcquisitionAttendLaSuivante) {
     EXPECT_TRUE(form2->Label_signe_prochaine->isHidden());
     programme.etat.boucle_active = false;
 }
+
+TEST_F(Form2_gestes, ToucheTapeeApresUnMessageVaDansLaCelluleCliquee) {
+    repondeur.textes.clear();
+    saisit("max", 1, QStringLiteral("1.2.3")); // a message box opens and is closed
+    ASSERT_EQ(repondeur.textes.size(), 1);
+    // Straight after, the operator clicks a cell and types, as the keyboard does: to the widget
+    // that has the focus, whatever it is.
+    for (const char* titre : {"max", "min"}) {
+        SCOPED_TRACE(titre);
+        clic(titre, 1);
+        for (const QChar c : QStringLiteral("750")) {
+            QWidget* cible =
+                QApplication::focusWidget() ? QApplication::focusWidget() : form2.get();
+            QTest::keyClick(cible, c.toLatin1());
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form2.get(),
+                        Qt::Key_Return);
+        QTest::qWait(50);
+        EXPECT_EQ(cellule(titre, 1), QByteArray("750"));
+        EXPECT_EQ(cellule(titre, 3), QByteArray(titre == std::string("max") ? "750" : "700"));
+    }
+}

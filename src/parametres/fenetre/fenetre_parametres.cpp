@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -624,7 +625,11 @@ void TForm2::FormCreate() {
     charge_parametres();
 
     // 9. The grid edits in place, its editor follows the current cell.
-    stringgrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // A click on the current cell opens its editor at once (the grid does it): waiting for a
+    // possible double click would drop the keys typed meanwhile.
+    stringgrid1->setEditTriggers(
+        QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
+        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     stringgrid1->fixe_cellule_courante(1, programme.multimetre_actif.ligne);
 
     // 10, 11.
@@ -697,14 +702,31 @@ QWidget* TForm2::controle_form1(const char* nom) const {
 }
 
 void TForm2::message(const QString& texte) {
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     QMessageBox::information(isVisible() ? static_cast<QWidget*>(this) : nullptr,
                              QStringLiteral("Probelog"), texte);
+    rend_le_focus(focus);
+}
+
+void TForm2::rend_le_focus(QWidget* avant) {
+    // `avant` is null when it went meanwhile (a cell editor closes when the box takes the
+    // focus). Keys typed as soon as the box is closed go where the operator was, not nowhere while
+    // the window waits to be activated again.
+    if (!isVisible()) return;
+    activateWindow();
+    if (avant && isAncestorOf(avant))
+        avant->setFocus();
+    else if (grille_a_le_focus)
+        stringgrid1->setFocus();
 }
 
 bool TForm2::confirme(const QString& question) {
-    return QMessageBox::question(isVisible() ? static_cast<QWidget*>(this) : nullptr,
-                                 QStringLiteral("Confirmation"), question,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const bool oui = QMessageBox::question(isVisible() ? static_cast<QWidget*>(this) : nullptr,
+                                           QStringLiteral("Confirmation"), question,
+                                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    rend_le_focus(focus);
+    return oui;
 }
 
 void TForm2::ecrit_journal(const QString& ligne) {

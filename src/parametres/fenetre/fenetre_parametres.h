@@ -188,6 +188,7 @@ private:
     bool charge_tableau(const QString& fichier, bool demande);
     void message(const QString& texte);
     bool confirme(const QString& question);
+    void rend_le_focus(QWidget* avant);
     TRapport& rapport();
     QWidget* controle_form1(const char* nom) const;
 
