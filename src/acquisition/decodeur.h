@@ -48,3 +48,6 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
 // the active instrument's "intervalle": Label7 shows "? rapport des intervalles <r>" while the
 // ratio is above 1.2 either way, and is hidden otherwise (the cell was corrected).
 void verifie_intervalles(const TProgramme& programme, TRapport& rapport);
+
+// The axis limits widened (and graduated) as a point of these values would widen them.
+void elargit_axes(TMultimetre& m, TRapport& rapport, double g1, double g2);

@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "acquisition/bilan.h"
+
 // One measurement point. Kept compact (the time text inline, no allocation): a multi-day
 // acquisition holds millions of them.
 struct TMesure {
@@ -73,6 +75,7 @@ struct TEtat_acquisition {
     QByteArray prefixe_initial;
     QByteArray prefixe_courant;
     QByteArray nb_decimales = "1";
+    TBilan_tracage bilan; // the running result of the tracing phase
 
     // Lines that could not be decoded (a bad number): rejected, journaled and counted.
     std::int32_t nb_lignes_rejetees = 0;
@@ -84,12 +87,14 @@ struct TEtat_acquisition {
     // Mean seconds between two records, measured from point 2 to point 12; -1 until then.
     double intervalle_mesure = -1;
     int signe_decimal_fichier = -1;
+    // A demonstration loop runs: the active instrument reads the synthetic record until it ends.
+    bool demo_en_cours = false;
 
     bool t0_marque() const { return indice_t0 != indice_t0_non_marque; }
     bool est_point_tracage(std::int32_t n) const { return n >= indice_t0; }
 };
 
 // The acquisition reset of the store and the state (the windows add their own displays):
-// nb_mesures, counters, t0 not marked, extremes, base and area; the allocation, heure_t0 and
-// reprise are kept.
+// nb_mesures, counters, t0 not marked, extremes, base, area and result; the allocation, heure_t0
+// and reprise are kept.
 void reinitialise_acquisition(TStock_mesures& stock, TEtat_acquisition& etat);

@@ -16,10 +16,13 @@
 #include <unistd.h>
 #endif
 
+#include "acquisition/bilan.h"
 #include "acquisition/boucle_lignes.h"
+#include "acquisition/chargement_enregistrement.h"
 #include "acquisition/fichier_enregistrement.h"
 #include "acquisition/lance_acquisition.h"
 #include "acquisition/rapport_memoire.h"
+#include "app/graphes_sans_fenetre.h"
 #include "parametres/fichiers_parametres.h"
 #include "serie/ouverture_com.h"
 #include "trace/rendu_courbes.h"
@@ -188,6 +191,9 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
     }
     TReglages& reglages = programme.reglages;
     reglages.nom_multimetre = programme.tableau.lit_cellule_active("multim\xE8tre", 0);
+    // The run's own mass and k, the settings' otherwise.
+    if (!options.masse.isEmpty()) reglages.masse_sel = vers_1252(options.masse);
+    if (!options.facteur_k.isEmpty()) reglages.facteur_k = vers_1252(options.facteur_k);
 
     QStringList lignes_relues;
     if (!options.rejouer.isEmpty() && !lit_lignes_fichier(options.rejouer, lignes_relues)) {
@@ -195,10 +201,47 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
         return 1;
     }
 
-    // A new acquisition, as "Start (base)" begins one.
+    // --ouvrir: the file as the "open" button takes it; a record file is read whole before
+    // anything else happens.
+    bool rejoue = !options.rejouer.isEmpty();
+    TFichier_enregistrement fichier_charge;
+    bool charge = false;
+    if (!options.ouvrir.isEmpty()) {
+        QFile fichier(options.ouvrir);
+        if (!fichier.open(QIODevice::ReadOnly)) {
+            dit_erreur(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(options.ouvrir));
+            return 1;
+        }
+        QList<QByteArray> lignes = decoupe_lignes(fichier.readAll());
+        const int longueur = longueur_bloc(lignes, programme.multimetre_actif.fin_de_bloc);
+        rejoue = options.comme.isEmpty() ? longueur != 0 : options.comme == QStringLiteral("auto");
+        if (rejoue && (options.demo >= 0 || !options.port.isEmpty())) {
+            dit_erreur(QStringLiteral("%1 semble un fichier d'acquisition automatique (longueur "
+                                      "d'un bloc = %2) : --demo et --port continuent un fichier "
+                                      "ProbeLOG (--comme probelog pour le traiter ainsi)")
+                           .arg(options.ouvrir)
+                           .arg(longueur));
+            return 1;
+        }
+        if (rejoue) {
+            lignes_relues.reserve(lignes.size() + 1);
+            for (const QByteArray& ligne : lignes)
+                lignes_relues.append(depuis_1252(ligne));
+        } else if (!lit_lignes_enregistrement(std::move(lignes), fichier_charge)) {
+            dit_erreur(options.ouvrir + QStringLiteral(" : ") + fichier_charge.erreur);
+            return 1;
+        } else {
+            charge = true;
+        }
+    }
+
+    // A new acquisition, as "Start (base)" begins one, or the loaded file that it continues.
     reinitialise_acquisition(programme.stock, programme.etat);
     programme.lignes.efface();
     programme.enregistrement = TEtat_enregistrement();
+    if (charge)
+        adopte_fichier_enregistrement(programme, rapport, std::move(fichier_charge),
+                                      QFileInfo(options.ouvrir).fileName());
 
     TSurveillance_signaux signaux;
     bool fin_anormale = false;
@@ -213,7 +256,7 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
         programme.attente = [](int) {};
         programme.etat.heure_depart = programme.horloge();
         ouvre_com_et_acquiert(programme, rapport);
-    } else if (!options.rejouer.isEmpty()) {
+    } else if (rejoue) {
         reglages.mode_demo = false;
         programme.attente = [](int) {};
         try {
@@ -222,7 +265,7 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
             dit_erreur(QStringLiteral("tableau des multimètres : ") + erreur.message());
             return 1;
         }
-    } else {
+    } else if (!options.port.isEmpty()) {
         reglages.mode_demo = false;
         programme.tableau.ecrit_cellule_active(vers_1252(options.port), "COMx", 0);
         programme.etat.heure_depart = programme.horloge();
@@ -244,6 +287,11 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
             return 1;
         }
         chemin = QFileInfo(options.sortie).absoluteFilePath();
+        const QString bilan = chemin_fichier_bilan(options.sortie);
+        if (!ecrit_fichier_bilan(bilan, programme)) {
+            dit_erreur(QStringLiteral("impossible d'écrire le fichier %1").arg(bilan));
+            return 1;
+        }
     } else if (!programme.lignes.principales.isEmpty()) {
         reglages.repertoire_travail = dossier_de_travail(reglages);
         TExtremes_affiches extremes;
@@ -263,11 +311,21 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
         programme.etat.dernier_trace = programme.stock.nb_mesures;
         TOptions_trace trace;
         trace.couleur_fond = reglages.couleur_fond;
+        trace.titre = depuis_1252(programme.multimetre_actif.grandeur[1]);
+        trace.legende = texte_bilan(resultats_bilan(programme));
         QString erreur;
         if (!enregistre_image_courbes(programme, trace, options.largeur_image,
                                       options.hauteur_image, options.image, &erreur)) {
             dit_erreur(
                 QStringLiteral("impossible d'écrire l'image %1 : %2").arg(options.image, erreur));
+            return 1;
+        }
+    }
+
+    {
+        QString erreur;
+        if (!ecrit_graphes_fin_execution(programme, options, erreur)) {
+            dit_erreur(erreur);
             return 1;
         }
     }
@@ -279,7 +337,13 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
            << programme.etat.nb_lignes_rejetees << '\n'
            << chemin << '\n'
            << rapport.texte_de("Label_zero") << '\n'
-           << rapport.texte_de("Label_hauteur") << Qt::endl;
+           << rapport.texte_de("Label_hauteur") << '\n';
+    // Then the result of the test: the line the window shows (empty before t0), and one
+    // "name<TAB>value<TAB>unit" line per result, as in the summary file.
+    sortie << texte_bilan(resultats_bilan(programme)) << '\n';
+    for (const QByteArray& ligne : lignes_fichier_bilan(programme))
+        sortie << depuis_1252(ligne) << '\n';
+    sortie.flush();
     if (fin_anormale) {
         dit_erreur(QStringLiteral("acquisition interrompue avant la fin demandée ; les mesures "
                                   "reçues sont enregistrées"));

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,8 +23,10 @@
 #include <QWindow>
 
 #include "app/logo.h"
+#include "app/panneau_repertoire.h"
 #include "app/rapport_fenetres.h"
 #include "app/vue_image.h"
+#include "graphes/fenetre_graphes.h"
 #include "parametres/fenetre/fenetre_parametres.h"
 #include "trace/rendu_courbes.h"
 #include "util/cp1252.h"
@@ -122,6 +125,8 @@ void TForm1::relie_fenetres(TForm2* parametres, TForm3* graphes) {
     form2 = parametres;
     form3 = graphes;
     rapport_fenetres->relie_parametres(parametres);
+    rapport_fenetres->point_graphes = nullptr;
+    if (graphes) rapport_fenetres->point_graphes = [graphes] { graphes->ajoute_point_graphes(); };
     // The quantity colours of display mode 0, as the parameters window made them active.
     couleur_normale[1] = programme.multimetre_actif.couleur[1];
     couleur_normale[2] = programme.multimetre_actif.couleur[2];
@@ -141,10 +146,10 @@ const QImage& TForm1::image_courbes() const {
 
 void TForm1::construit_controles() {
     // Left column of buttons.
-    Button_parametres = cree<QPushButton>(this, "Button_parametres", 8, 6, 125, 28);
+    Button_parametres = cree<QPushButton>(this, "Button_parametres", 8, 6, 134, 28);
     Button_parametres->setText(QStringLiteral("Paramètres"));
     Button_parametres->setFont(police(14, false, true));
-    Button_enreg_param = cree<QPushButton>(this, "Button_enreg_param", 8, 38, 125, 28);
+    Button_enreg_param = cree<QPushButton>(this, "Button_enreg_param", 8, 38, 134, 28);
     Button_enreg_param->setText(QStringLiteral("save paramètres"));
     Button_enreg_param->setFont(police(14, false, true));
     Button_enreg_param->setToolTip(
@@ -158,33 +163,33 @@ void TForm1::construit_controles() {
     CheckBox_demo->setToolTip(QStringLiteral("y = A0.exp(-(t-t0)^2/(a.t+b))"));
     CheckBox_demo->setChecked(true);
 
-    // Red and bold only while they can be pressed: disabled, they look disabled.
+    // A disabled button must look disabled: the red is for the enabled state only.
     const QString rouge_gras =
-        QStringLiteral("QPushButton:enabled { color: rgb(200, 0, 0); font-weight: bold; }"
-                       "QPushButton:disabled { color: rgb(160, 160, 160); font-weight: normal; }");
-    Button_test_com = cree<QPushButton>(this, "Button_test_com", 8, 108, 125, 36);
+        QStringLiteral("QPushButton { color: rgb(200, 0, 0); font-weight: bold; }"
+                       "QPushButton:disabled { color: rgb(150, 150, 150); font-weight: normal; }");
+    Button_test_com = cree<QPushButton>(this, "Button_test_com", 8, 108, 134, 36);
     Button_test_com->setText(QStringLiteral("test COM"));
-    Button_test_com->setFont(police(16));
+    Button_test_com->setFont(police(15));
     Button_test_com->setStyleSheet(rouge_gras);
     Button_test_com->setToolTip(QStringLiteral("bouton de test initial et d'arrêt du test  "));
-    Button_START = cree<QPushButton>(this, "Button_START", 8, 150, 125, 36);
+    Button_START = cree<QPushButton>(this, "Button_START", 8, 150, 134, 36);
     Button_START->setText(QStringLiteral("Start (base)"));
-    Button_START->setFont(police(16));
+    Button_START->setFont(police(15));
     Button_START->setStyleSheet(rouge_gras);
     Button_START->setToolTip(QStringLiteral("  acquisition de la ligne de base  "));
-    Button_stop = cree<QPushButton>(this, "Button_stop", 8, 192, 125, 36);
+    Button_stop = cree<QPushButton>(this, "Button_stop", 8, 192, 134, 36);
     Button_stop->setText(QStringLiteral("Stop + save"));
-    Button_stop->setFont(police(16));
+    Button_stop->setFont(police(15));
     Button_stop->setToolTip(QStringLiteral("arrêt de l'acquisition et enregistrement"));
     Button_stop->setEnabled(false);
-    Button_exit_ = cree<QPushButton>(this, "Button_exit_", 8, 234, 125, 36);
+    Button_exit_ = cree<QPushButton>(this, "Button_exit_", 8, 234, 134, 36);
     Button_exit_->setText(QStringLiteral("exit + save"));
-    Button_exit_->setFont(police(16));
+    Button_exit_->setFont(police(15));
     Button_exit_->setToolTip(QStringLiteral("sortie avec enregistrement (F12)"));
-    Button_open_file = cree<QPushButton>(this, "Button_open_file", 138, 234, 60, 36);
+    Button_open_file = cree<QPushButton>(this, "Button_open_file", 146, 234, 56, 36);
     Button_open_file->setText(QStringLiteral("open"));
     Button_open_file->setFont(police(14));
-    Button1 = cree<QPushButton>(this, "Button1", 8, 278, 125, 28);
+    Button1 = cree<QPushButton>(this, "Button1", 8, 278, 134, 28);
     Button1->setText(QStringLiteral("Graphiques associés"));
     Button1->setFont(police(11));
     Button1->setToolTip(QStringLiteral("si 3 sondes connectées "));
@@ -235,6 +240,12 @@ void TForm1::construit_controles() {
     Label_hauteur = etiquette(this, "Label_hauteur", QString(), 205, 244, 900, 30, 24);
     Label_hauteur->setToolTip(
         QStringLiteral("moyenne des 60 dernières valeurs  - la ligne de base "));
+    // Right of the height label, on its two text lines (placed by FormResize).
+    Label_bilan = etiquette(this, "Label_bilan", QString(), 760, 243, 900, 36, 13);
+    Label_bilan->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label_bilan->setToolTip(QStringLiteral(
+        "débit par dilution : Q = M / (k . intégrale de (C - C0) dt), M la masse de sel et k le "
+        "facteur des paramètres ; provisoire tant que l'excès actuel dépasse 2 % du pic"));
     Label_n = etiquette(this, "Label_n", QStringLiteral("n = 0"), 205, 278, 260, 34, 27);
     Label_n->setFont(police(27, true));
     Label7 = etiquette(this, "Label7", QString(), 470, 278, 300, 20, 14);
@@ -258,13 +269,13 @@ void TForm1::construit_controles() {
         etiquette(this, "Label_graduation_y1", QStringLiteral("graduation"), 700, 106, 80, 22, 14);
     Edit_y1_graduation = cree<QLineEdit>(this, "Edit_y1_graduation", 782, 104, 90, 26);
     Edit_y1_graduation->setText(QStringLiteral("200"));
-    Label1 = etiquette(this, "Label1", QStringLiteral("max Y"), 884, 46, 60, 22, 14);
+    Label1 = etiquette(this, "Label1", QStringLiteral("max Y"), 874, 46, 70, 22, 12);
     Edit_max_y2 = cree<QLineEdit>(this, "Edit_max_y2", 946, 44, 90, 26);
     Edit_max_y2->setText(QStringLiteral("1000"));
-    Label3 = etiquette(this, "Label3", QStringLiteral("min Y"), 884, 76, 60, 22, 14);
+    Label3 = etiquette(this, "Label3", QStringLiteral("min Y"), 874, 76, 70, 22, 12);
     Edit_min_y2 = cree<QLineEdit>(this, "Edit_min_y2", 946, 74, 90, 26);
     Edit_min_y2->setText(QStringLiteral("400"));
-    Label6 = etiquette(this, "Label6", QStringLiteral("graduation"), 884, 106, 60, 22, 14);
+    Label6 = etiquette(this, "Label6", QStringLiteral("graduation"), 874, 106, 70, 22, 12);
     Edit_y2_graduation = cree<QLineEdit>(this, "Edit_y2_graduation", 946, 104, 90, 26);
     Edit_y2_graduation->setText(QStringLiteral("200"));
     for (QLabel* l : {Label1, Label3, Label6})
@@ -353,6 +364,7 @@ void TForm1::construit_controles() {
 
     construit_panneau_courbes();
     construit_panneau_question();
+    construit_pouls();
 
     ListBox1 = cree<QListWidget>(this, "ListBox1", 872, 216, 120, 450);
     ListBox1->setToolTip(QStringLiteral("double clik pour  valider"));
@@ -362,6 +374,7 @@ void TForm1::construit_controles() {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(90000);
 
+    construit_panneau_repertoire();
     connecte_controles();
     // Every control of the window reports its released keys to the window (key preview).
     for (QWidget* w : findChildren<QWidget*>())
@@ -431,6 +444,8 @@ void TForm1::construit_panneau_question() {
 void TForm1::initialise_acquisition() {
     // 1. Counters and t0.
     reinitialise_acquisition(programme.stock, programme.etat);
+    // The four charts start empty too: a new test is not drawn over the previous one.
+    if (form3) form3->vide_graphes();
     // 2. Axis limits from the fields.
     auto lit = [&](QLineEdit* e) {
         try {
@@ -475,6 +490,7 @@ void TForm1::initialise_acquisition() {
     programme.enregistrement.sauvegarde_auto_en_cours = false;
     couleur_fenetre_normale = couleur_fenetre;
     Label_rejets->hide();
+    Label_bilan->clear();
 }
 
 void TForm1::applique_couleur_fenetre(TCouleur couleur) {
@@ -498,7 +514,7 @@ void TForm1::applique_reglages() {
     Label_multimetre->setText(r.mode_demo ? QStringLiteral("DEMO") : depuis_1252(r.nom_multimetre));
     Edit_Prefixe->setText(depuis_1252(r.prefixe));
     CheckBox_date_heure->setChecked(r.date_heure_nom);
-    Edit_repertoire->setText(r.repertoire_travail);
+    charge_repertoire();
     Panel2->setVisible(r.repertoire_travail.trimmed().isEmpty() ||
                        !QDir(r.repertoire_travail).exists());
     applique_couleur_fenetre(r.couleur_fenetre);
@@ -528,8 +544,8 @@ void TForm1::actualise_affichage_multimetre() {
     Edit_min_y1->setText(depuis_1252(min1));
     Edit_y1_graduation->setText(depuis_1252(t.lit_cellule_active("graduation", 0)));
     for (QWidget* w : std::initializer_list<QWidget*>{
-             Label_grand1, Label_hauteur, Label_zero, CheckBox_af_integrale, Label_val_grand1,
-             Label_multiple_initial, Label_multiple_courant})
+             Label_grand1, Label_hauteur, Label_zero, Label_bilan, CheckBox_af_integrale,
+             Label_val_grand1, Label_multiple_initial, Label_multiple_courant})
         couleur_police(w, c1);
     for (QWidget* w :
          std::initializer_list<QWidget*>{Label_grand2, Label_grandeur2, Label_val_grand2})
@@ -571,6 +587,11 @@ void TForm1::changeEvent(QEvent* e) {
 
 void TForm1::FormActivate() {
     const QRect ecran = screen() ? screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
+    // Never wider or taller than the screen: on a field laptop (1366x768, 1280x720) the whole
+    // top band stays in view and the plot takes the rest.
+    const QMargins bords = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    setMinimumSize(std::min(largeur_minimale, ecran.width() - bords.left() - bords.right() - 1),
+                   std::min(560, ecran.height() - bords.top() - bords.bottom() - 1));
     // 1. Maximised when it was at the last run.
     if (premiere_activation && programme.reglages.fenetre_maximale) showMaximized();
     // 2.
@@ -578,10 +599,17 @@ void TForm1::FormActivate() {
     // 3. At least the screen width less 300 pixels, centred.
     if (!isMaximized()) {
         if (width() < ecran.width() - 300) resize(ecran.width() - 300, height());
-        move(ecran.x() + (ecran.width() - frameGeometry().width()) / 2,
-             ecran.y() + (ecran.height() - frameGeometry().height()) / 2);
+        const QMargins cadre = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        const int largeur_max = ecran.width() - cadre.left() - cadre.right();
+        const int hauteur_max = ecran.height() - cadre.top() - cadre.bottom();
+        if (width() > largeur_max || height() > hauteur_max)
+            resize(std::min(width(), largeur_max), std::min(height(), hauteur_max));
+        move(ecran.x() + std::max(0, (ecran.width() - frameGeometry().width()) / 2),
+             ecran.y() + std::max(0, (ecran.height() - frameGeometry().height()) / 2));
     }
-    // 4. First activation: the record files' decimal sign against the PC's.
+    // 4. First activation: the folder panel, then the record files' decimal sign against the
+    // PC's.
+    if (premiere_activation) SpeedButton_choix_repClick();
     if (premiere_activation) {
         const int signe_fichier = programme.reglages.signe_decimal_fichier;
         const char signe_pc = regional::signe_decimal();
@@ -624,10 +652,14 @@ void TForm1::resizeEvent(QResizeEvent* e) {
     // Measured with the frame, as the window's outer width; the frame's margins come from the
     // platform window (the frame geometry may lag behind during a resize).
     const QMargins cadre = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    programme.reglages.fenetre_maximale =
-        e->size().width() + cadre.left() + cadre.right() >= ecran.width();
+    // Not before the first activation: the sizes of the creation and of the first showing would
+    // overwrite the setting of the last run before it is read.
+    if (!premiere_activation)
+        programme.reglages.fenetre_maximale =
+            isMaximized() || e->size().width() + cadre.left() + cadre.right() >= ecran.width();
     setWindowTitle(QStringLiteral("Probelog  ") + QLatin1String(version_programme));
     FormResize();
+    if (Panel_dir && Panel_dir->isVisible()) place_panneau_repertoire();
 }
 
 void TForm1::FormResize() {
@@ -653,11 +685,16 @@ void TForm1::FormResize() {
     const TDisposition_fenetre d = calcule_disposition(mesures);
     Memo2->setVisible(d.memo2_visible);
     Label20->setVisible(d.memo2_visible);
+    // The author's caption stands right of the date box, never over it.
+    const bool entete =
+        d.entete_visible && width() - Bevel1->width() - 6 > CheckBox_date_heure->geometry().right();
     for (QWidget* w : std::initializer_list<QWidget*>{Bevel1, Image_logo, Label_auteur})
-        w->setVisible(d.entete_visible);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{Label_config, CheckBox_date_heure, CheckBox_y2, Label11})
-        w->setVisible(d.options_visibles);
+        w->setVisible(entete);
+    Label_config->setVisible(d.options_visibles);
+    // The two check boxes are controls, and the caption of the save time goes with the time:
+    // they stay while they fit in the window.
+    for (QWidget* w : std::initializer_list<QWidget*>{CheckBox_date_heure, CheckBox_y2, Label11})
+        w->setVisible(d.options_visibles || w->geometry().right() < width());
     Edit_Prefixe->setVisible(d.prefixe_visible);
     Label16->setVisible(d.prefixe_visible);
     Bevel1->move(width() - Bevel1->width() - 6, Bevel1->y());
@@ -667,6 +704,23 @@ void TForm1::FormResize() {
     const TPosition_titres titres = position_titres(ImageA->width(), ImageA->height());
     Label_grandeur1->move(titres.gauche, Label_grandeur1->y());
     Label_grandeur2->move(titres.gauche, titres.haut_grandeur2);
+    // The result line after the height label's text (a fixed width format), to the right edge.
+    const int fin_hauteur = Label_hauteur->x() +
+                            Label_hauteur->fontMetrics().horizontalAdvance(
+                                QStringLiteral("(moy. des 60 der. val.) - base =  00000,0 ")) +
+                            12;
+    Label_bilan->setGeometry(fin_hauteur, Label_bilan->y(), std::max(0, width() - fin_hauteur - 6),
+                             Label_bilan->height());
+    // Whole on a narrow screen: the largest size at which its longest line fits, 10 pixels at
+    // least.
+    const QString ligne_la_plus_longue = QStringLiteral(
+        "pic à t0+00:00:00   transit moyen t0+00:00:00   reste 100,0 % du pic   courbe complète");
+    int pixels = 13;
+    for (; pixels > 10; --pixels)
+        if (QFontMetrics(police(pixels)).horizontalAdvance(ligne_la_plus_longue) <=
+            Label_bilan->width())
+            break;
+    Label_bilan->setFont(police(pixels));
     // 3 and 5. The bitmap follows the control; redraw.
     retrace_courbes();
 }
@@ -682,23 +736,8 @@ void TForm1::closeEvent(QCloseEvent* e) {
     Button_exit_Click();
 }
 
-void TForm1::keyReleaseEvent(QKeyEvent* e) {
-    // A key released in a control was seen by the filter already and comes here again as it
-    // climbs to the window: handled once.
-    if (e != touche_vue_par_filtre && !e->isAutoRepeat()) touche_relachee(e->key(), nullptr);
-    touche_vue_par_filtre = nullptr;
-    QWidget::keyReleaseEvent(e);
-}
-
 bool TForm1::eventFilter(QObject* objet, QEvent* e) {
-    // Key preview: every released key goes through the window's key handler first.
-    if (e->type() == QEvent::KeyRelease) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (!k->isAutoRepeat() && k != touche_vue_par_filtre) {
-            touche_vue_par_filtre = k;
-            touche_relachee(k->key(), qobject_cast<QLineEdit*>(objet));
-        }
-    } else if (e->type() == QEvent::KeyPress) {
+    if (e->type() == QEvent::KeyPress) {
         auto* champ = qobject_cast<QLineEdit*>(objet);
         if (champ && champ_axe(champ->objectName()) == champ) {
             auto* k = static_cast<QKeyEvent*>(e);

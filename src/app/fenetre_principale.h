@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -14,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressDialog;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -21,6 +23,7 @@ class QFrame;
 class TForm2;
 class TForm3;
 class TVue_image;
+class TPanneau_repertoire;
 class TRapport_fenetres;
 
 // The main window: the run buttons, the large values, the tracer results and the live plot.
@@ -31,7 +34,7 @@ public:
     ~TForm1() override;
     void relie_fenetres(TForm2* parametres, TForm3* graphes);
 
-    static constexpr const char* version_programme = "4.11";
+    static constexpr const char* version_programme = PROBELOG_VERSION;
 
     // The report the core writes into: labels of both windows (a name "Form2.X" is the
     // parameters window's control X), the journal memos, the decoded-line memos, the redraw.
@@ -40,6 +43,11 @@ public:
     void actualise_affichage_multimetre();
     // Controls of the main window from programme.reglages (démo, prefix, colours).
     void applique_reglages();
+    // Heartbeat of the running acquisition: starts and stops the label (and its 1 s timer), and
+    // writes it for the time `maintenant` (the timer passes the current time).
+    void surveille_acquisition(bool en_cours);
+    void actualise_pouls(const QDateTime& maintenant);
+
     // Full redraw of the live plot.
     void retrace_courbes();
 
@@ -73,6 +81,23 @@ public:
     void Timer1Timer();
     void ouvre_dans_blocnote(const QString& dossier, const QString& nom);
 
+    // The working folder: "./..", the folder panel and the folder of the settings.
+    void SpeedButton_choix_repClick();
+    void ouvre_panneau_repertoire();
+    void SpeedButton_valider_repertoireClick();
+    void SpeedButton_annuler_repertoireClick();
+    void SpeedButton_panel_dir_closeClick();
+    void charge_repertoire();
+    bool choix_repertoire_en_cours() const;
+
+    // Reopening files: the "open" button's dialogue, then the file as a record file (1) or an
+    // instrument's own log (2), each cross-checked with the file's content.
+    void Button_open_fileClick();
+    // Also a file named on the command line or dropped on the window (genre 1).
+    void ouvre_fichier(const QString& chemin, int genre);
+    // Replaces the file dialog (tests): title and filter in, chosen path out (empty: cancelled).
+    std::function<QString(const QString& titre, const QString& filtre)> choix_fichier;
+
     // Replaces the end of the program after the exit question (tests).
     std::function<void(int code)> fin_programme;
     // Replaces the opening of saved files in the editor (tests).
@@ -94,9 +119,10 @@ protected:
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void construit_controles();
@@ -104,9 +130,15 @@ private:
     void construit_panneau_courbes();
     // The warning panel under the plot, as tall as its text; the plot keeps the rest.
     void place_panneau_message();
+    void construit_pouls();
+    int silence_tolere_s() const;
     void FormActivate();
     void FormResize();
     void prepare_question(QWidget* cible);
+    void montre_bouton_t0();
+    QString message_ligne_de_base() const;
+    void fin_de_question();
+    void retour_pret(const QString& legende_start);
     void guide_souris(int x, int y);
     void attend(int millisecondes);
     void couleur_police(QWidget* controle, TCouleur couleur);
@@ -123,16 +155,33 @@ private:
     void CheckBox_af_integraleClick();
     void connecte_controles();
     QString sauvegarde(bool periodique);
+    // "Nothing new to save, the lines are in <path>" when the latest file holds every line.
+    QString texte_rien_de_nouveau() const;
     std::function<bool(const QString&)> demande_operateur();
     std::function<void(const QString&)> signale_operateur();
     int periode_sauvegarde() const;
     bool choisit_couleur(TCouleur& couleur);
+    void construit_panneau_repertoire();
+    void place_panneau_repertoire();
+    void indique_repertoire(const QString& dossier);
+    void edit_avec_antislash(QLineEdit* edit);
+    void DirectoryListBox1Change();
+    void DirectoryListBox1MouseUp();
+    void FileListBox1DblClick(const QString& nom);
+    void repertoire_disparu();
+    void connecte_ouverture();
+    void charge_fichier_enregistrement(const QString& nom, QList<QByteArray> lignes,
+                                       QProgressDialog& progression);
+    void relit_fichier_auto(const QString& nom, const QList<QByteArray>& lignes, int longueur);
+    void montre_memo3(const QList<QByteArray>& lignes);
 
     TProgramme& programme;
     TForm2* form2 = nullptr;
     TForm3* form3 = nullptr;
     std::unique_ptr<TRapport_fenetres> rapport_fenetres;
 
+    // The top band's controls end near x = 1150: the window is never made narrower.
+    static constexpr int largeur_minimale = 1160;
     bool premiere_activation = true;
     int mode_contraste_ = 0;
     int niveau_zoom_ = 0;
@@ -141,7 +190,14 @@ private:
     TCouleur couleur_fenetre = rgb(240, 240, 240);
     bool sortie_en_cours = false;
     bool fermeture_autorisee = false;
-    const QEvent* touche_vue_par_filtre = nullptr;
+    QString dernier_fichier_ecrit; // full path of the latest record file written
+    std::int32_t pouls_nb_mesures = 0;
+    QDateTime pouls_depuis; // when the latest point came (or the acquisition started)
+    bool pouls_point_recu = false;
+    // The baseline runs and t0 is not marked yet: the question panel shows the t0 button.
+    bool t0_attendu = false;
+    bool ouverture_panneau_repertoire = false;
+    bool sauvegarde_a_refaire = false;
 
 public:
     // Controls, named as the operator's manual and the tests know them.
@@ -173,6 +229,7 @@ public:
     QLabel* Label_tracage = nullptr;
     QLabel* Label_zero = nullptr;
     QLabel* Label_hauteur = nullptr;
+    QLabel* Label_bilan = nullptr; // result of the test: integral, discharge, times
     QLabel* Label_n = nullptr;
     QLabel* Label7 = nullptr;
     QLabel* Label_rejets = nullptr;
@@ -211,6 +268,7 @@ public:
     QFrame* Bevel1 = nullptr;
     QFrame* Panel2 = nullptr;
     QLabel* Label18 = nullptr;
+    TPanneau_repertoire* Panel_dir = nullptr;
 
     QFrame* Panel_question = nullptr;
     QLabel* Label_mess = nullptr;
@@ -226,6 +284,9 @@ public:
     QFrame* Panel_message = nullptr;
     QLabel* Label21 = nullptr;
     QPlainTextEdit* Memo3 = nullptr;
+    QLabel* Label_nmax_nf = nullptr;
 
     QTimer* Timer1 = nullptr;
+    QLabel* Label_pouls = nullptr;
+    QTimer* Timer_pouls = nullptr;
 };

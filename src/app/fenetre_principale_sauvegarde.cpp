@@ -30,10 +30,10 @@ QString TForm1::sauvegarde_lignes() {
 }
 
 QString TForm1::sauvegarde(bool periodique) {
-    // The working folder: the one of the settings, else the user's documents folder, shown in
-    // the folder field so the operator knows where the files go.
+    // No working folder chosen: the user's documents folder, shown in the folder field so the
+    // operator knows where the files go. A chosen folder that has gone is reported by the save.
     QString& dossier = programme.reglages.repertoire_travail;
-    if (dossier.trimmed().isEmpty() || !QDir(dossier).exists()) {
+    if (dossier.trimmed().isEmpty()) {
         dossier = avec_antislash(QDir::toNativeSeparators(
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
         QDir().mkpath(dossier);
@@ -46,26 +46,43 @@ QString TForm1::sauvegarde(bool periodique) {
                                          extremes_de(Label_y1_max_lu, Label_y1_min_lu));
     if (!r.erreur.isEmpty()) {
         // The lines stay counted as unsaved: the next save tries again.
-        if (!periodique)
+        if (!periodique) {
             QMessageBox::warning(this, QStringLiteral("Probelog"), r.erreur);
-        else
+            repertoire_disparu();
+        } else
             rapport().journal(r.erreur);
         return QString();
     }
     if (!r.ecrit()) return QString();
     // The full path of the latest file, for the operator who hovers over the save time.
     Label11->setToolTip(r.chemin);
+    dernier_fichier_ecrit = r.chemin;
+    // A periodic file is in a subfolder: its bare name would look like one of the working folder.
+    if (periodique) Label22->setText(QDir::toNativeSeparators(r.chemin));
     if (QClipboard* presse_papier = QApplication::clipboard())
         presse_papier->setText(r.texte_presse_papier);
     if (r.ouvrir_editeur) ouvre_dans_blocnote(r.dossier, r.nom_fichier);
     return r.chemin;
 }
 
+QString TForm1::texte_rien_de_nouveau() const {
+    const int nb = int(programme.lignes.parametres.size() - 1);
+    if (nb <= 0 || nb != programme.enregistrement.nb_enreg_sauves ||
+        dernier_fichier_ecrit.isEmpty())
+        return QString();
+    return QStringLiteral("rien de nouveau à enregistrer : les ") + QString::number(nb) +
+           QStringLiteral(" enregistrements sont déjà dans \n") +
+           QDir::toNativeSeparators(dernier_fichier_ecrit);
+}
+
 void TForm1::enregistrer_donnees() {
     const QString chemin = sauvegarde_lignes();
     SpeedButton_annuler->hide();
-    if (chemin.isEmpty()) return;
-    Label_mess->setText(texte_compte_rendu_sauvegarde(programme, chemin));
+    // Nothing new since the periodic save: the operator is told which file holds the lines.
+    const QString texte = chemin.isEmpty() ? texte_rien_de_nouveau()
+                                           : texte_compte_rendu_sauvegarde(programme, chemin);
+    if (texte.isEmpty()) return;
+    Label_mess->setText(texte);
     Panel_question->resize(largeur_texte(Label_mess->text(), 641), Panel_question->height());
     Label_mess->resize(Panel_question->width() - 32, Label_mess->height());
     Label_mess->repaint();
