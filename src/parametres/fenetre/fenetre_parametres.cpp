@@ -21,8 +21,8 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "acquisition/decodeur.h"
 #include "acquisition/bilan.h"
+#include "acquisition/decodeur.h"
 #include "app/fenetre_principale.h"
 #include "parametres/fenetre/grille_multimetres.h"
 #include "parametres/fenetre/outils_externes.h"
