@@ -1,0 +1,113 @@
+// The main window during a fast demonstration that continues a test of 0, 100,000 or
+// 1,000,000 stored points: the CPU time per point is the window's work besides the wait between
+// two records (labels, decoded-line and journal memos, redraws of the live plot, painting). It
+// must stay well below the wait and the same at any length of test.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cmath>
+#include <memory>
+
+#include "acquisition/boucle_caracteres.h"
+#include "acquisition/programme.h"
+#include "acquisition/sources.h"
+#include "app/fenetre_principale.h"
+#include "parametres/fichiers_parametres.h"
+#include "util/regional.h"
+#include "util/texte.h"
+
+namespace {
+
+// The demonstration makes its own records: the port is never read.
+class TSource_muette : public TSource_caracteres {
+public:
+    bool lit(QString& texte, int& nombre) override {
+        texte.clear();
+        nombre = 0;
+        return true;
+    }
+};
+
+constexpr std::int32_t points_par_passe = 100;
+
+void BM_fenetre_demonstration_rapide(benchmark::State& etat) {
+    const auto deja = std::int32_t(etat.range(0));
+    QTemporaryDir reglages, travail;
+    TProgramme programme;
+    programme.dossier_reglages = reglages.path();
+    charge_parametres(programme);
+    programme.tableau.remplit_exemple();
+    programme.tableau.actualise_multimetre(programme.multimetre_actif);
+    programme.config_com = programme.tableau.compose_config_com();
+    programme.reglages.mode_demo = true;
+    programme.reglages.demo_rapide = true;
+    programme.reglages.repertoire_travail = avec_antislash(travail.path());
+    TForm1 fenetre(programme);
+    fenetre.relie_fenetres(nullptr, nullptr);
+    fenetre.applique_reglages();
+    fenetre.actualise_affichage_multimetre();
+    fenetre.resize(1696, 754);
+    fenetre.show();
+    QApplication::processEvents();
+
+    // The earlier part of the test, all of it drawn.
+    std::vector<TMesure> points(size_t(deja) + 1);
+    for (std::int32_t i = 1; i <= deja; ++i) {
+        const double x = double(i) / deja;
+        points[size_t(i)].grandeur1 =
+            705 + 60 * std::exp(-std::pow((x - 0.6) / 0.1, 2)) + 3 * std::sin(i * 0.05);
+        points[size_t(i)].grandeur2 = 14 + 2 * std::sin(x * 6);
+    }
+    programme.stock.remplace(std::move(points), deja);
+    programme.etat.premier_trace = 1;
+    programme.etat.dernier_trace = deja;
+
+    // The wait between two records as the loop makes it, the window answering meanwhile; the
+    // pass ends after its points.
+    TRapport& rapport = fenetre.rapport();
+    std::int32_t fin = 0;
+    programme.attente = [&](int millisecondes) {
+        QDeadlineTimer delai(millisecondes);
+        while (!delai.hasExpired()) {
+            rapport.traite_evenements();
+            const qint64 reste = delai.remainingTime();
+            if (reste > 0) QThread::msleep(static_cast<unsigned long>(qMin<qint64>(reste, 5)));
+        }
+        if (programme.stock.nb_mesures >= fin) programme.etat.arret = true;
+    };
+    TSource_muette source;
+    std::int64_t nb_points = 0;
+    for (auto _ : etat) {
+        const std::int32_t avant = programme.stock.nb_mesures;
+        fin = avant + points_par_passe;
+        boucle_caracteres(programme, rapport, source);
+        QApplication::processEvents();
+        nb_points += programme.stock.nb_mesures - avant;
+    }
+    // Items per second of CPU: the work per point is its inverse.
+    etat.SetItemsProcessed(nb_points);
+}
+
+BENCHMARK(BM_fenetre_demonstration_rapide)
+    ->Arg(0)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    regional::initialise(QLocale(QStringLiteral("fr_FR")));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
