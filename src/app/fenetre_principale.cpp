@@ -89,6 +89,7 @@ TForm1::TForm1(TProgramme& p, QWidget* parent) : QWidget(parent), programme(p) {
                                 QStringLiteral("Liberation Sans")});
     setObjectName(QStringLiteral("Form1"));
     rapport_fenetres = std::make_unique<TRapport_fenetres>(this, [this] { retrace_courbes(); });
+    rapport_fenetres->boucle_active = [this] { return programme.etat.boucle_active; };
 
     // 1. The store is allocated by the shared record; nothing is resumed yet.
     programme.etat.reprise = false;
@@ -464,7 +465,8 @@ void TForm1::initialise_acquisition() {
                                 QStringLiteral("    "));
     // 4. Graduation of quantity 1.
     programme.multimetre_actif.y_graduation[1] = 100;
-    // 5. The memos of this window.
+    // 5. The memos of this window (the lines held back for them were before).
+    rapport_fenetres->affiche_en_attente();
     Memo1->clear();
     Memo2->clear();
     programme.lignes.principales.clear();

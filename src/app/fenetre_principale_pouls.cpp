@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/fenetre_principale.h"
+#include "app/rapport_fenetres.h"
 #include "util/texte.h"
 
 void TForm1::construit_pouls() {
@@ -27,6 +28,8 @@ void TForm1::construit_pouls() {
 
 void TForm1::surveille_acquisition(bool en_cours) {
     if (!en_cours) {
+        // The loop has ended: the memos and the plot show its last point.
+        rapport_fenetres->affiche_en_attente();
         Timer_pouls->stop();
         Label_pouls->hide();
         return;

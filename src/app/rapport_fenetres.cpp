@@ -6,12 +6,48 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <algorithm>
 
 #include "util/cp1252.h"
 #include "util/journal.h"
 
+namespace {
+
+// The shortest time between two redraws during a loop: about what a screen shows in a frame.
+constexpr int periode_affichage_ms = 25;
+// The events are handled at least this often during a loop.
+constexpr int periode_evenements_ms = 20;
+
+} // namespace
+
 TRapport_fenetres::TRapport_fenetres(QWidget* f1, std::function<void()> retrace)
-    : form1(f1), retrace_courbes(std::move(retrace)) {}
+    : form1(f1), retrace_courbes(std::move(retrace)) {
+    minuteur.setSingleShot(true);
+    QObject::connect(&minuteur, &QTimer::timeout, [this] { affiche_en_attente(); });
+}
+
+bool TRapport_fenetres::retarde() const {
+    return boucle_active && boucle_active();
+}
+
+void TRapport_fenetres::planifie() {
+    if (minuteur.isActive()) return;
+    minuteur.start(int(std::max<qint64>(periode_affichage_ms, 20 * duree_retrace_ms)));
+}
+
+void TRapport_fenetres::affiche_en_attente() {
+    minuteur.stop();
+    ajoute_lignes("Memo2", "Form2.Memo2", decodees_en_attente, -1);
+    ajoute_lignes("Memo1", "Form2.Memo1", journal_en_attente, TJournal::nb_max_lignes);
+    if (retrace_attendu) {
+        retrace_attendu = false;
+        QElapsedTimer chrono;
+        chrono.start();
+        if (retrace_courbes) retrace_courbes();
+        duree_retrace_ms = chrono.elapsed();
+    }
+}
 
 void TRapport_fenetres::relie_parametres(QWidget* f2) {
     form2 = f2;
@@ -41,8 +77,11 @@ void TRapport_fenetres::texte(const char* objet, const QString& t) {
         e->setText(t);
     else if (auto* b = qobject_cast<QAbstractButton*>(w))
         b->setText(t);
-    else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        // The lines held back came before this text.
+        affiche_en_attente();
         m->setPlainText(t);
+    }
 }
 
 void TRapport_fenetres::visible(const char* objet, bool v) {
@@ -71,27 +110,53 @@ std::array<QPlainTextEdit*, 2> TRapport_fenetres::memos(const char* principal,
             qobject_cast<QPlainTextEdit*>(controle(parametres))};
 }
 
-void TRapport_fenetres::ligne_decodee(const QByteArray& ligne) {
-    const QString texte = depuis_1252(ligne);
-    for (QPlainTextEdit* m : memos("Memo2", "Form2.Memo2"))
-        if (m) {
-            if (m->maximumBlockCount() != nb_lignes_affichees)
-                m->setMaximumBlockCount(nb_lignes_affichees);
-            m->appendPlainText(texte);
+void TRapport_fenetres::ajoute_lignes(const char* principal, const char* parametres,
+                                      QStringList& lignes, int max_lignes_journal) {
+    if (lignes.isEmpty()) return;
+    for (QPlainTextEdit* m : memos(principal, parametres)) {
+        if (!m) continue;
+        if (max_lignes_journal >= 0) {
+            // The journal memo is emptied once past its limit: line by line, as it came.
+            for (const QString& ligne : lignes) {
+                if (m->blockCount() > max_lignes_journal) m->clear();
+                m->appendPlainText(ligne);
+            }
+            continue;
         }
+        if (m->maximumBlockCount() != nb_lignes_affichees)
+            m->setMaximumBlockCount(nb_lignes_affichees);
+        // An empty line appended to an empty memo leaves it empty: so do the ones in front.
+        qsizetype debut = 0;
+        if (m->document()->isEmpty())
+            while (debut < lignes.size() && lignes[debut].isEmpty())
+                ++debut;
+        if (debut < lignes.size()) m->appendPlainText(lignes.mid(debut).join(QLatin1Char('\n')));
+    }
+    lignes.clear();
+}
+
+void TRapport_fenetres::ligne_decodee(const QByteArray& ligne) {
+    decodees_en_attente.append(depuis_1252(ligne));
+    // The memos keep the latest lines only.
+    if (decodees_en_attente.size() > nb_lignes_affichees) decodees_en_attente.removeFirst();
+    if (retarde())
+        planifie();
+    else
+        affiche_en_attente();
 }
 
 void TRapport_fenetres::lignes_effacees() {
+    decodees_en_attente.clear();
     for (QPlainTextEdit* m : memos("Memo2", "Form2.Memo2"))
         if (m) m->clear();
 }
 
 void TRapport_fenetres::journal(const QString& ligne) {
-    for (QPlainTextEdit* m : memos("Memo1", "Form2.Memo1"))
-        if (m) {
-            if (m->blockCount() > TJournal::nb_max_lignes) m->clear();
-            m->appendPlainText(ligne);
-        }
+    journal_en_attente.append(ligne);
+    if (retarde())
+        planifie();
+    else
+        affiche_en_attente();
 }
 
 void TRapport_fenetres::point_ajoute(std::int32_t, const TMesure&) {
@@ -99,13 +164,24 @@ void TRapport_fenetres::point_ajoute(std::int32_t, const TMesure&) {
 }
 
 void TRapport_fenetres::retrace() {
-    if (retrace_courbes) retrace_courbes();
+    retrace_attendu = true;
+    if (retarde())
+        planifie();
+    else
+        affiche_en_attente();
 }
 
 void TRapport_fenetres::traite_evenements() {
+    // A loop calls this at every line or slice of its waits: handling the events (painting the
+    // changed labels among them) every few milliseconds keeps the window as responsive.
+    if (retarde() && depuis_evenements.isValid() &&
+        depuis_evenements.elapsed() < periode_evenements_ms)
+        return;
+    depuis_evenements.start();
     QApplication::processEvents();
 }
 
 void TRapport_fenetres::message(const QString& texte) {
+    affiche_en_attente();
     QMessageBox::information(form1, QStringLiteral("Probelog"), texte);
 }

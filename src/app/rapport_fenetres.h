@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -13,6 +16,10 @@ class QPlainTextEdit;
 // The report shown in the windows: a control named "X" is the main window's, "Form2.X" the
 // parameters window's. Journal lines go to both journal memos (emptied past 100 lines), decoded
 // lines to both decoded-line memos.
+// While a loop runs, the window shows no more than the screen can: the plot is redrawn at most
+// once a frame (less often when a redraw of a long test costs more), the memos receive their
+// lines in one go at the same pace and the events are handled every few milliseconds. Outside a
+// loop, and whenever the loop ends or asks something of the operator, everything shows at once.
 class TRapport_fenetres : public TRapport {
 public:
     TRapport_fenetres(QWidget* form1, std::function<void()> retrace);
@@ -37,6 +44,12 @@ public:
     // what the files are made of; a memo of millions of lines would slow the window down.
     static constexpr int nb_lignes_affichees = 3000;
 
+    // True while an acquisition or replay loop runs: only then is the display held back.
+    std::function<bool()> boucle_active;
+
+    // Shows at once what is held back: the lines not yet in the memos, the pending redraw.
+    void affiche_en_attente();
+
 private:
     QWidget* controle(const char* objet);
     std::array<QPlainTextEdit*, 2> memos(const char* principal, const char* parametres);
@@ -45,4 +58,16 @@ private:
     QPointer<QWidget> form2;
     std::function<void()> retrace_courbes;
     QHash<QByteArray, QPointer<QWidget>> controles;
+
+    bool retarde() const;
+    void planifie();
+    void ajoute_lignes(const char* principal, const char* parametres, QStringList& lignes,
+                       int max_lignes_journal);
+    QStringList decodees_en_attente;
+    QStringList journal_en_attente;
+    bool retrace_attendu = false;
+    QTimer minuteur;
+    // How long the latest redraw took: the next one waits twenty times as long at least.
+    qint64 duree_retrace_ms = 0;
+    QElapsedTimer depuis_evenements;
 };
