@@ -11,9 +11,7 @@
 #include <cmath>
 #include <memory>
 
-#include "acquisition/boucle_caracteres.h"
 #include "acquisition/programme.h"
-#include "acquisition/sources.h"
 #include "app/fenetre_principale.h"
 #include "parametres/fichiers_parametres.h"
 #include "util/regional.h"
@@ -21,17 +19,7 @@
 
 namespace {
 
-// The demonstration makes its own records: the port is never read.
-class TSource_muette : public TSource_caracteres {
-public:
-    bool lit(QString& texte, int& nombre) override {
-        texte.clear();
-        nombre = 0;
-        return true;
-    }
-};
-
-constexpr std::int32_t points_par_passe = 100;
+constexpr std::int32_t points_par_passe = 300;
 
 void BM_fenetre_demonstration_rapide(benchmark::State& etat) {
     const auto deja = std::int32_t(etat.range(0));
@@ -78,12 +66,13 @@ void BM_fenetre_demonstration_rapide(benchmark::State& etat) {
         }
         if (programme.stock.nb_mesures >= fin) programme.etat.arret = true;
     };
-    TSource_muette source;
     std::int64_t nb_points = 0;
     for (auto _ : etat) {
         const std::int32_t avant = programme.stock.nb_mesures;
         fin = avant + points_par_passe;
-        boucle_caracteres(programme, rapport, source);
+        // The start button of the window, continuing the test in place.
+        programme.etat.reprise = true;
+        fenetre.Button_STARTClick();
         QApplication::processEvents();
         nb_points += programme.stock.nb_mesures - avant;
     }
@@ -95,7 +84,7 @@ BENCHMARK(BM_fenetre_demonstration_rapide)
     ->Arg(0)
     ->Arg(100000)
     ->Arg(1000000)
-    ->Iterations(3)
+    ->Iterations(1)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

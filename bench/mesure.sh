@@ -10,7 +10,7 @@ construction=${CONSTRUCTION:-$racine/build-release}
 
 cmake -S "$racine" -B "$construction" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$construction" -j2 --target probelog genere_relecture >/dev/null
-cmake --build "$construction" -j2 --target bench_relecture >/dev/null 2>&1 || true
+cmake --build "$construction" -j2 --target bench_relecture bench_fenetre >/dev/null 2>&1 || true
 
 travail=$(mktemp -d)
 trap 'rm -rf "$travail"' EXIT
@@ -74,8 +74,20 @@ else
     echo "3. banc de relecture : Google Benchmark absent, non mesuré (objectif : à 20 % près)"
 fi
 
-# 4. The window.
-echo "4. fenêtre, travail par point hors attente : non mesuré par ce script (objectif <= 1 ms, constant de 0 à 1 000 000 points)"
+# 4. The window in a fast demonstration continuing a test of 0, 100,000 and 1,000,000 points:
+# the CPU time per point (the wait sleeps) and the points a second the window keeps (a pass of
+# the benchmark is 300 points).
+banc="$construction/bench/bench_fenetre"
+if [ -x "$banc" ]; then
+    "$banc" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+        --benchmark_format=csv 2>/dev/null | awk -F, '
+        /_median/ { split($1, n, "/"); ms[n[2]] = 1000 / $7; ps[n[2]] = 300000 / $3 }
+        END {
+            printf "4. fenêtre, travail par point hors attente (démonstration rapide) : %.2f ms à 0 point, %.2f ms à 100 000, %.2f ms à 1 000 000 ; %.0f, %.0f et %.0f points par seconde (objectif <= 1 ms, constant ; près de 100 points par seconde)\n",
+                ms[0], ms[100000], ms[1000000], ps[0], ps[100000], ps[1000000] }'
+else
+    echo "4. fenêtre : Google Benchmark absent, non mesuré (objectif <= 1 ms par point, constant de 0 à 1 000 000 points)"
+fi
 
 # 5. A week against a day, per record.
 semaine=$(cpu_median $(rejoue semaine))
