@@ -18,6 +18,8 @@
 struct TLignes_decodees {
     QList<QByteArray> principales;
     QList<QByteArray> parametres;
+    // Changes each time the lists are emptied: new lines belong to a new acquisition.
+    quint64 generation = 0;
 
     void ajoute(const QByteArray& ligne) {
         principales.append(ligne);
@@ -26,6 +28,7 @@ struct TLignes_decodees {
     void efface() {
         principales.clear();
         parametres.clear();
+        ++generation;
     }
 };
 
@@ -34,10 +37,16 @@ struct TEtat_enregistrement {
     int nb_enreg_sauves = 0; // record rows written by the latest save
     bool sauvegarde_auto_en_cours = false;
     QString dernier_fichier_auto;
+    // The decoded lines held by the latest record file written: their number and their
+    // generation (TLignes_decodees::generation). -1: no file yet.
+    qsizetype lignes_dans_fichier = -1;
+    quint64 generation_fichier = 0;
 };
 
 // The two serial port modules (serie/ports_serie.h).
 struct TPorts_serie;
+// The journal of the running acquisition (acquisition/journal_acquisition.h).
+class TJournal_acquisition;
 
 // Everything an acquisition shares, owned by one object and handed by reference to the windows,
 // the command-line runner and the core. Each test builds a fresh one.
@@ -62,6 +71,14 @@ struct TProgramme {
 
     // The port modules, created at the first opening; they live as long as the program.
     std::shared_ptr<TPorts_serie> ports;
+
+    // The journal written as the points come; none in the tests of the core that do not ask
+    // for one.
+    std::shared_ptr<TJournal_acquisition> journal;
+
+    // A port that fails during an acquisition is reopened every second until the instrument
+    // comes back; false: the acquisition ends and is saved.
+    bool reconnexion = true;
 
     TProgramme() { stock.alloue_initial(); }
 };

@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <csignal>
@@ -18,12 +17,14 @@
 
 #include "acquisition/boucle_lignes.h"
 #include "acquisition/fichier_enregistrement.h"
+#include "acquisition/journal_acquisition.h"
 #include "acquisition/lance_acquisition.h"
 #include "acquisition/rapport_memoire.h"
 #include "parametres/fichiers_parametres.h"
 #include "serie/ouverture_com.h"
 #include "trace/rendu_courbes.h"
 #include "util/cp1252.h"
+#include "util/ecriture_sure.h"
 
 namespace {
 
@@ -146,20 +147,8 @@ bool lit_lignes_fichier(const QString& chemin, QStringList& lignes) {
 // The decoded lines in the record-file form: Windows-1252, CR LF after every line, written
 // whole or not at all.
 bool ecrit_sortie(const QString& chemin, const QList<QByteArray>& lignes, QString& erreur) {
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly)) {
-        erreur = fichier.errorString();
-        return false;
-    }
-    for (const QByteArray& ligne : lignes) {
-        fichier.write(ligne);
-        fichier.write("\r\n", 2);
-    }
-    if (!fichier.commit()) {
-        erreur = fichier.errorString();
-        return false;
-    }
-    return true;
+    erreur = ecrit_fichier_entier(chemin, lignes);
+    return erreur.isEmpty();
 }
 
 // The working folder of the settings, or the documents folder when it is empty or not a folder.
@@ -188,6 +177,12 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
     }
     TReglages& reglages = programme.reglages;
     reglages.nom_multimetre = programme.tableau.lit_cellule_active("multim\xE8tre", 0);
+
+    // Journals of runs that did not end properly are told, and left where they are.
+    for (const TJournal_trouve& j :
+         journaux_interrompus(dossier_journaux(reglages.repertoire_travail)))
+        dit_erreur(QStringLiteral("journal d'un essai interrompu : %1 (%2)")
+                       .arg(j.chemin, description_journal(j)));
 
     QStringList lignes_relues;
     if (!options.rejouer.isEmpty() && !lit_lignes_fichier(options.rejouer, lignes_relues)) {
@@ -236,13 +231,26 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
 
     // Save, then tell what was done.
     QString chemin;
+    // A failed save leaves the journal in place: the points are still on disk.
+    const auto garde_journal = [&] {
+        if (programme.journal && !programme.journal->chemin().isEmpty()) {
+            programme.journal->ferme();
+            dit_erreur(QStringLiteral("les points restent dans le journal %1")
+                           .arg(QDir::toNativeSeparators(programme.journal->chemin())));
+        }
+    };
     if (!options.sortie.isEmpty()) {
         QString erreur;
         if (!ecrit_sortie(options.sortie, programme.lignes.principales, erreur)) {
-            dit_erreur(QStringLiteral("impossible d'écrire le fichier %1 : %2")
-                           .arg(options.sortie, erreur));
+            dit_erreur(
+                QStringLiteral("impossible d'écrire le fichier %1 : %2")
+                    .arg(options.sortie,
+                         raison_echec_ecriture(QFileInfo(options.sortie).absolutePath(), erreur)));
+            garde_journal();
             return 1;
         }
+        programme.enregistrement.lignes_dans_fichier = programme.lignes.principales.size();
+        programme.enregistrement.generation_fichier = programme.lignes.generation;
         chemin = QFileInfo(options.sortie).absoluteFilePath();
     } else if (!programme.lignes.principales.isEmpty()) {
         reglages.repertoire_travail = dossier_de_travail(reglages);
@@ -254,10 +262,12 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
         const TResultat_sauvegarde resultat = sauvegarde_lignes(programme, rapport, extremes);
         if (!resultat.erreur.isEmpty()) {
             dit_erreur(resultat.erreur);
+            garde_journal();
             return 1;
         }
         chemin = resultat.chemin;
     }
+    if (programme.journal) programme.journal->conclut(programme);
     if (!options.image.isEmpty()) {
         programme.etat.premier_trace = 1;
         programme.etat.dernier_trace = programme.stock.nb_mesures;

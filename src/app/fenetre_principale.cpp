@@ -312,6 +312,16 @@ void TForm1::construit_controles() {
                         18, 12);
     Label11->setToolTip(QStringLiteral("fichier"));
     Label22 = etiquette(this, "Label22", QStringLiteral("-/-"), 860, 298, 820, 18, 12);
+    Label_echec_sauvegarde =
+        etiquette(this, "Label_echec_sauvegarde", QString(), 700, 278, 440, 20, 12);
+    Label_echec_sauvegarde->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
+    Label_echec_sauvegarde->hide();
+    Label_liaison = etiquette(this, "Label_liaison", QString(), 1145, 278, 540, 20, 13);
+    Label_liaison->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0); font-weight: bold;"));
+    Label_liaison->setToolTip(
+        QStringLiteral("le port du multimètre est rouvert chaque seconde ; les mesures reprennent "
+                       "dès son retour"));
+    Label_liaison->hide();
     Label_n->raise();
 
     // Right: decoded lines and the hidden journal.
@@ -440,6 +450,7 @@ void TForm1::initialise_acquisition() {
     Memo1->clear();
     Memo2->clear();
     programme.lignes.principales.clear();
+    ++programme.lignes.generation;
     // 6. The active instrument's row.
     programme.multimetre_actif.ligne = 1;
     programme.tableau.ligne_active = 1;

@@ -72,6 +72,16 @@ public:
     void enregistrer_donnees();
     void Timer1Timer();
     void ouvre_dans_blocnote(const QString& dossier, const QString& nom);
+    // The operator's answer when the save before leaving failed.
+    enum class TSuite_echec { reessayer, autre_dossier, quitter_sans_enregistrer, rester };
+    // Saves the unsaved decoded lines before the program ends. A failed save is never passed
+    // over: the operator retries, chooses another folder, or quits without saving (the journal
+    // keeps the points). False: the program goes on.
+    bool sauvegarde_avant_sortie();
+    // Why the latest save failed; empty after a save that wrote its file.
+    const QString& erreur_sauvegarde() const { return derniere_erreur_sauvegarde; }
+    // Asks the operator after a failed save before leaving (tests replace it).
+    std::function<TSuite_echec(const QString& texte)> question_echec_sauvegarde;
 
     // Replaces the end of the program after the exit question (tests).
     std::function<void(int code)> fin_programme;
@@ -138,6 +148,7 @@ private:
     TCouleur couleur_panneau_question = rgb(85, 240, 182);
     TCouleur couleur_fenetre = rgb(240, 240, 240);
     bool sortie_en_cours = false;
+    QString derniere_erreur_sauvegarde;
     bool fermeture_autorisee = false;
     const QEvent* touche_vue_par_filtre = nullptr;
 
@@ -201,6 +212,8 @@ public:
     QToolButton* SpeedButton_annuler_couleur = nullptr;
     QLabel* Label11 = nullptr;
     QLabel* Label22 = nullptr;
+    QLabel* Label_echec_sauvegarde = nullptr; // red: the latest save failed, and why
+    QLabel* Label_liaison = nullptr;          // red: the instrument's port is lost, waiting
     QLabel* Label20 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QPlainTextEdit* Memo2 = nullptr;

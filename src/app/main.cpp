@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include "acquisition/journal_acquisition.h"
 #include "acquisition/programme.h"
 #include "app/execution_sans_fenetre.h"
 #include "app/fenetre_principale.h"
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
 
     TProgramme programme;
     programme.dossier_reglages = dossier_des_reglages(options);
+    programme.journal = std::make_shared<TJournal_acquisition>();
+    programme.reconnexion = !options.sans_reconnexion;
 
     if (options.sans_fenetre) return execute_sans_fenetre(programme, options);
 

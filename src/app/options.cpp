@@ -61,8 +61,12 @@ TOptions analyse_options(const QStringList& arguments) {
     const QCommandLineOption taille(QStringLiteral("taille"),
                                     QStringLiteral("Taille de l'image, par défaut 1685x434."),
                                     QStringLiteral("LxH"));
+    const QCommandLineOption sans_reconnexion(
+        QStringLiteral("sans-reconnexion"),
+        QStringLiteral("Sans fenêtre, port série : quand le port est perdu, termine et enregistre "
+                       "au lieu d'attendre le retour du multimètre."));
     p.addOptions({aide, reglages, locale, sans_fenetre, demo, rejouer, port, t0, points, duree,
-                  sortie, image, taille});
+                  sortie, image, taille, sans_reconnexion});
 
     // The help text names the program from the application object; the command line may be
     // checked before that object exists (to report a usage error without a display).
@@ -86,6 +90,7 @@ TOptions analyse_options(const QStringList& arguments) {
     o.dossier_reglages = p.value(reglages);
     o.locale = p.value(locale);
     o.sans_fenetre = p.isSet(sans_fenetre);
+    o.sans_reconnexion = p.isSet(sans_reconnexion);
 
     auto entier = [&](const QCommandLineOption& opt, const char* nom, int& valeur) {
         if (!p.isSet(opt)) return;

@@ -19,6 +19,7 @@ struct TOptions {
     QString sortie;                                // --sortie FICHIER
     QString image;                                 // --image FICHIER.png
     int largeur_image = 1685, hauteur_image = 434; // --taille LxH
+    bool sans_reconnexion = false;                 // --sans-reconnexion
 
     QString erreur; // usage error, in French, empty when the line is sound
     bool aide = false;

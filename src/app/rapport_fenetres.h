@@ -28,6 +28,7 @@ public:
     void retrace() override;
     void traite_evenements() override;
     void message(const QString& texte) override;
+    void avertissement(const QString& texte) override;
 
     // The decoded-line memos show the latest lines only: the whole list is in the core and is
     // what the files are made of; a memo of millions of lines would slow the window down.

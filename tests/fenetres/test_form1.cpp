@@ -17,8 +17,10 @@
 #include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <iostream>
 
 #include "app/fenetre_principale.h"
+#include "outils_disque.h"
 #include "outils_tests.h"
 #include "parametres/fichiers_parametres.h"
 #include "util/cp1252.h"
@@ -489,6 +491,133 @@ TEST_F(Form1Test, ContrasteRevientAuxCouleursNormales) {
     EXPECT_EQ(form1->mode_contraste(), 0);
     EXPECT_EQ(programme.reglages.couleur_fond, fond);
     EXPECT_EQ(form1->palette().color(QPalette::Window), normale);
+}
+
+TEST_F(Form1Test, SortieApresUnEnregistrementEchoueNeQuittePasSansAccord) {
+    using Suite = TForm1::TSuite_echec;
+    struct Cas {
+        Disque_de_test::Panne panne;
+        const char* raison;
+        QList<Suite> reponses; // the operator's answers, one per failed save
+        bool place_revenue;    // space or write access back before the last answer
+        bool fin;              // the program ended
+        bool fichier;          // the record file was written
+    };
+    const Cas cas[] = {
+        {Disque_de_test::Panne::plein,
+         "disque plein",
+         {Suite::reessayer, Suite::rester},
+         false,
+         false,
+         false},
+        {Disque_de_test::Panne::plein, "disque plein", {Suite::reessayer}, true, true, true},
+        {Disque_de_test::Panne::lecture_seule,
+         "lecture seule",
+         {Suite::rester},
+         false,
+         false,
+         false},
+        {Disque_de_test::Panne::lecture_seule,
+         "lecture seule",
+         {Suite::reessayer},
+         true,
+         true,
+         true},
+        {Disque_de_test::Panne::lecture_seule,
+         "lecture seule",
+         {Suite::quitter_sans_enregistrer},
+         false,
+         true,
+         false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.raison << ", " << c.reponses.size() << " réponses");
+        Disque_de_test disque(c.panne);
+        if (!disque.saut().isEmpty()) {
+            std::cout << "[ SAUTÉ   ] " << disque.saut().toStdString() << std::endl;
+            continue;
+        }
+        programme.reglages.repertoire_travail = avec_antislash(disque.chemin());
+        form1 = std::make_unique<TForm1>(programme);
+        form1->fin_programme = [this](int code) { code_de_fin = code; };
+        form1->ouverture_fichier = [](const QString&) {};
+        programme.lignes.efface();
+        programme.lignes.ajoute("entete");
+        programme.lignes.ajoute("ligne 1");
+        programme.stock.nb_mesures = 1;
+        code_de_fin = -1;
+        ASSERT_TRUE(disque.declenche());
+        QStringList questions;
+        int reponse = 0;
+        form1->question_echec_sauvegarde = [&](const QString& texte) {
+            questions.append(texte);
+            if (reponse == c.reponses.size() - 1 && c.place_revenue) disque.retablit();
+            return c.reponses.value(reponse++, Suite::rester);
+        };
+        form1->Button_exit_->click();
+        form1->SpeedButton_question->click();
+        // Asked once a failed save, with the system's reason.
+        ASSERT_EQ(questions.size(), c.reponses.size());
+        EXPECT_TRUE(questions[0].contains(QString::fromUtf8(c.raison)))
+            << questions[0].toStdString();
+        EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Les 1 enregistrements n'ont pas pu")));
+        EXPECT_EQ(code_de_fin, c.fin ? 0 : -1);
+        EXPECT_EQ(form1->sortie_demandee(), c.fin);
+        const QStringList liste = QDir(disque.chemin()).entryList({QStringLiteral("*.txt")});
+        EXPECT_EQ(liste.size(), c.fichier ? 1 : 0) << liste.join(' ').toStdString();
+        if (!c.fin) {
+            // The program goes on: the lines wait, the failure shows in red, exit can be asked
+            // again and Stop saves.
+            EXPECT_EQ(programme.enregistrement.nb_enreg_sauves, 0);
+            EXPECT_FALSE(form1->Label_echec_sauvegarde->isHidden());
+            EXPECT_TRUE(
+                form1->Label_echec_sauvegarde->text().contains(QString::fromUtf8(c.raison)));
+            EXPECT_EQ(form1->SpeedButton_question->text(), QStringLiteral("exit"));
+            EXPECT_FALSE(form1->Panel_question->isVisibleTo(form1.get()));
+            EXPECT_TRUE(form1->Button_stop->isEnabled());
+        }
+    }
+}
+
+TEST_F(Form1Test, SauvegardePeriodiqueEnEchecEnRougePuisReprise) {
+    for (const auto panne : {Disque_de_test::Panne::plein, Disque_de_test::Panne::lecture_seule}) {
+        Disque_de_test disque(panne);
+        if (!disque.saut().isEmpty()) {
+            std::cout << "[ SAUTÉ   ] " << disque.saut().toStdString() << std::endl;
+            continue;
+        }
+        programme.reglages.repertoire_travail = avec_antislash(disque.chemin());
+        programme.lignes.efface();
+        programme.lignes.ajoute("entete");
+        programme.enregistrement = TEtat_enregistrement();
+        form1->Label22->setText(QStringLiteral("-/-"));
+        const QString derniere_sauvegarde = form1->Label11->text();
+        ASSERT_TRUE(disque.declenche());
+        for (int n = 1; n <= 2; ++n) {
+            // Retried at every period; the name of a file that was not written is never shown.
+            programme.lignes.ajoute("ligne " + QByteArray::number(n));
+            form1->Timer1Timer();
+            EXPECT_FALSE(form1->Label_echec_sauvegarde->isHidden());
+            EXPECT_TRUE(form1->Label_echec_sauvegarde->text().startsWith(
+                QStringLiteral("sauvegarde automatique impossible à ")));
+            EXPECT_TRUE(form1->Label_echec_sauvegarde->text().contains(
+                panne == Disque_de_test::Panne::plein ? QStringLiteral("disque plein")
+                                                      : QStringLiteral("lecture seule")))
+                << form1->Label_echec_sauvegarde->text().toStdString();
+            EXPECT_EQ(form1->Label22->text(), QStringLiteral("-/-"));
+            EXPECT_EQ(form1->Label11->text(), derniere_sauvegarde);
+        }
+        disque.retablit();
+        form1->Timer1Timer();
+        EXPECT_TRUE(form1->Label_echec_sauvegarde->isHidden());
+        const QString dossier_auto =
+            QDir(disque.chemin()).filePath(QStringLiteral("sauvegarde_auto"));
+        const QStringList liste = QDir(dossier_auto).entryList(QDir::Files);
+        ASSERT_EQ(liste.size(), 1);
+        EXPECT_EQ(form1->Label22->text(), liste[0]);
+        EXPECT_EQ(lit_fichier(QDir(dossier_auto).filePath(liste[0])),
+                  QByteArray("entete\r\nligne 1\r\nligne 2\r\n"));
+    }
 }
 
 } // namespace
