@@ -7,6 +7,7 @@ paquets=(
   qt6-base-dev qt6-serialport-dev qt6-charts-dev libgl-dev
   libgtest-dev libbenchmark-dev
   socat xvfb xauth imagemagick fonts-dejavu-core
+  dpkg-dev file help2man
 )
 manquants=()
 for p in "${paquets[@]}"; do

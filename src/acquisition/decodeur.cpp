@@ -195,6 +195,10 @@ void ajoute_ligne(TProgramme& programme, TRapport& rapport, const QByteArray& li
 
 } // namespace
 
+void elargit_axes(TMultimetre& m, TRapport& rapport, double g1, double g2) {
+    suivi_axes(m, rapport, g1, g2);
+}
+
 QByteArray cherche_decimales(const QByteArray& table_decimales, const QByteArray& cle,
                              const QByteArray& defaut) {
     QByteArray table = table_decimales;

@@ -39,3 +39,6 @@ QByteArray cherche_decimales(const QByteArray& table_decimales, const QByteArray
 // Returns true when a point was stored or replaced.
 bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_decodeur variante,
                            const QString& ligne_recue, TContexte_decodage& contexte);
+
+// The axis limits widened (and graduated) as a point of these values would widen them.
+void elargit_axes(TMultimetre& m, TRapport& rapport, double g1, double g2);

@@ -143,3 +143,24 @@ void calcule_traceur(TProgramme& programme, TRapport& rapport) {
                                            double(moyenne_dernieres(stock, 60) - etat.base), 8, 1) +
                                        QLatin1Char(' '));
 }
+
+void recalcule_traceur(TProgramme& programme, TRapport& rapport) {
+    TEtat_acquisition& etat = programme.etat;
+    TStock_mesures& stock = programme.stock;
+    const std::int32_t n = stock.nb_mesures;
+    etat.base = 0;
+    etat.aire = 0;
+    if (n <= 0) return;
+    if (etat.t0_marque() && etat.indice_t0 <= n) {
+        // The base froze at the last baseline point; the area adds up from t0 on.
+        const std::int32_t t0 = std::max<std::int32_t>(etat.indice_t0, 1);
+        stock.nb_mesures = t0 - 1;
+        etat.base = moyenne_dernieres(stock, 100);
+        stock.nb_mesures = n;
+        for (std::int32_t k = t0; k < n; ++k)
+            etat.aire += (stock.point(k).grandeur1 - etat.base) * pas_de_temps(stock, k) *
+                         etat.facteur_aire * 36000;
+    }
+    // The latest point as it came: its share of the area and the texts of the labels.
+    calcule_traceur(programme, rapport);
+}

@@ -9,3 +9,7 @@ double moyenne_dernieres(const TStock_mesures& stock, int k);
 // Baseline, peak and area after point nb_mesures was stored (before max_lu1 takes it), and the
 // texts of Label_zero and Label_hauteur.
 void calcule_traceur(TProgramme& programme, TRapport& rapport);
+
+// Baseline, peak and area worked out again over the points held (a file loaded back), as they
+// stood after the latest point, with the texts of Label_zero and Label_hauteur.
+void recalcule_traceur(TProgramme& programme, TRapport& rapport);

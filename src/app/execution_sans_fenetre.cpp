@@ -16,10 +16,12 @@
 #endif
 
 #include "acquisition/boucle_lignes.h"
+#include "acquisition/chargement_enregistrement.h"
 #include "acquisition/fichier_enregistrement.h"
 #include "acquisition/journal_acquisition.h"
 #include "acquisition/lance_acquisition.h"
 #include "acquisition/rapport_memoire.h"
+#include "app/graphes_sans_fenetre.h"
 #include "parametres/fichiers_parametres.h"
 #include "serie/ouverture_com.h"
 #include "trace/rendu_courbes.h"
@@ -190,10 +192,47 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
         return 1;
     }
 
-    // A new acquisition, as "Start (base)" begins one.
+    // --ouvrir: the file as the "open" button takes it; a record file is read whole before
+    // anything else happens.
+    bool rejoue = !options.rejouer.isEmpty();
+    TFichier_enregistrement fichier_charge;
+    bool charge = false;
+    if (!options.ouvrir.isEmpty()) {
+        QFile fichier(options.ouvrir);
+        if (!fichier.open(QIODevice::ReadOnly)) {
+            dit_erreur(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(options.ouvrir));
+            return 1;
+        }
+        QList<QByteArray> lignes = decoupe_lignes(fichier.readAll());
+        const int longueur = longueur_bloc(lignes, programme.multimetre_actif.fin_de_bloc);
+        rejoue = options.comme.isEmpty() ? longueur != 0 : options.comme == QStringLiteral("auto");
+        if (rejoue && (options.demo >= 0 || !options.port.isEmpty())) {
+            dit_erreur(QStringLiteral("%1 semble un fichier d'acquisition automatique (longueur "
+                                      "d'un bloc = %2) : --demo et --port continuent un fichier "
+                                      "ProbeLOG (--comme probelog pour le traiter ainsi)")
+                           .arg(options.ouvrir)
+                           .arg(longueur));
+            return 1;
+        }
+        if (rejoue) {
+            lignes_relues.reserve(lignes.size() + 1);
+            for (const QByteArray& ligne : lignes)
+                lignes_relues.append(depuis_1252(ligne));
+        } else if (!lit_lignes_enregistrement(std::move(lignes), fichier_charge)) {
+            dit_erreur(options.ouvrir + QStringLiteral(" : ") + fichier_charge.erreur);
+            return 1;
+        } else {
+            charge = true;
+        }
+    }
+
+    // A new acquisition, as "Start (base)" begins one, or the loaded file that it continues.
     reinitialise_acquisition(programme.stock, programme.etat);
     programme.lignes.efface();
     programme.enregistrement = TEtat_enregistrement();
+    if (charge)
+        adopte_fichier_enregistrement(programme, rapport, std::move(fichier_charge),
+                                      QFileInfo(options.ouvrir).fileName());
 
     TSurveillance_signaux signaux;
     bool fin_anormale = false;
@@ -208,7 +247,7 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
         programme.attente = [](int) {};
         programme.etat.heure_depart = programme.horloge();
         ouvre_com_et_acquiert(programme, rapport);
-    } else if (!options.rejouer.isEmpty()) {
+    } else if (rejoue) {
         reglages.mode_demo = false;
         programme.attente = [](int) {};
         try {
@@ -217,7 +256,7 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
             dit_erreur(QStringLiteral("tableau des multimètres : ") + erreur.message());
             return 1;
         }
-    } else {
+    } else if (!options.port.isEmpty()) {
         reglages.mode_demo = false;
         programme.tableau.ecrit_cellule_active(vers_1252(options.port), "COMx", 0);
         programme.etat.heure_depart = programme.horloge();
@@ -278,6 +317,14 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
                                       options.hauteur_image, options.image, &erreur)) {
             dit_erreur(
                 QStringLiteral("impossible d'écrire l'image %1 : %2").arg(options.image, erreur));
+            return 1;
+        }
+    }
+
+    {
+        QString erreur;
+        if (!ecrit_graphes_fin_execution(programme, options, erreur)) {
+            dit_erreur(erreur);
             return 1;
         }
     }

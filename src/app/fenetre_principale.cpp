@@ -21,8 +21,10 @@
 #include <QWindow>
 
 #include "app/logo.h"
+#include "app/panneau_repertoire.h"
 #include "app/rapport_fenetres.h"
 #include "app/vue_image.h"
+#include "graphes/fenetre_graphes.h"
 #include "parametres/fenetre/fenetre_parametres.h"
 #include "trace/rendu_courbes.h"
 #include "util/cp1252.h"
@@ -121,6 +123,8 @@ void TForm1::relie_fenetres(TForm2* parametres, TForm3* graphes) {
     form2 = parametres;
     form3 = graphes;
     rapport_fenetres->relie_parametres(parametres);
+    rapport_fenetres->point_graphes = nullptr;
+    if (graphes) rapport_fenetres->point_graphes = [graphes] { graphes->ajoute_point_graphes(); };
     // The quantity colours of display mode 0, as the parameters window made them active.
     couleur_normale[1] = programme.multimetre_actif.couleur[1];
     couleur_normale[2] = programme.multimetre_actif.couleur[2];
@@ -369,6 +373,7 @@ void TForm1::construit_controles() {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(90000);
 
+    construit_panneau_repertoire();
     connecte_controles();
     // Every control of the window reports its released keys to the window (key preview).
     for (QWidget* w : findChildren<QWidget*>())
@@ -428,6 +433,8 @@ void TForm1::construit_panneau_question() {
 void TForm1::initialise_acquisition() {
     // 1. Counters and t0.
     reinitialise_acquisition(programme.stock, programme.etat);
+    // The four charts start empty too: a new test is not drawn over the previous one.
+    if (form3) form3->vide_graphes();
     // 2. Axis limits from the fields.
     auto lit = [&](QLineEdit* e) {
         try {
@@ -496,7 +503,7 @@ void TForm1::applique_reglages() {
     Label_multimetre->setText(r.mode_demo ? QStringLiteral("DEMO") : depuis_1252(r.nom_multimetre));
     Edit_Prefixe->setText(depuis_1252(r.prefixe));
     CheckBox_date_heure->setChecked(r.date_heure_nom);
-    Edit_repertoire->setText(r.repertoire_travail);
+    charge_repertoire();
     Panel2->setVisible(r.repertoire_travail.trimmed().isEmpty() ||
                        !QDir(r.repertoire_travail).exists());
     applique_couleur_fenetre(r.couleur_fenetre);
@@ -579,7 +586,9 @@ void TForm1::FormActivate() {
         move(ecran.x() + (ecran.width() - frameGeometry().width()) / 2,
              ecran.y() + (ecran.height() - frameGeometry().height()) / 2);
     }
-    // 4. First activation: the record files' decimal sign against the PC's.
+    // 4. First activation: the folder panel, then the record files' decimal sign against the
+    // PC's.
+    if (premiere_activation) SpeedButton_choix_repClick();
     if (premiere_activation) {
         const int signe_fichier = programme.reglages.signe_decimal_fichier;
         const char signe_pc = regional::signe_decimal();
@@ -626,6 +635,7 @@ void TForm1::resizeEvent(QResizeEvent* e) {
         e->size().width() + cadre.left() + cadre.right() >= ecran.width();
     setWindowTitle(QStringLiteral("Probelog  ") + QLatin1String(version_programme));
     FormResize();
+    if (Panel_dir && Panel_dir->isVisible()) place_panneau_repertoire();
 }
 
 void TForm1::FormResize() {

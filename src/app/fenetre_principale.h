@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressDialog;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -21,6 +22,7 @@ class QFrame;
 class TForm2;
 class TForm3;
 class TVue_image;
+class TPanneau_repertoire;
 class TRapport_fenetres;
 
 // The main window: the run buttons, the large values, the tracer results and the live plot.
@@ -31,7 +33,7 @@ public:
     ~TForm1() override;
     void relie_fenetres(TForm2* parametres, TForm3* graphes);
 
-    static constexpr const char* version_programme = "4.11";
+    static constexpr const char* version_programme = PROBELOG_VERSION;
 
     // The report the core writes into: labels of both windows (a name "Form2.X" is the
     // parameters window's control X), the journal memos, the decoded-line memos, the redraw.
@@ -83,6 +85,23 @@ public:
     // Asks the operator after a failed save before leaving (tests replace it).
     std::function<TSuite_echec(const QString& texte)> question_echec_sauvegarde;
 
+    // The working folder: "./..", the folder panel and the folder of the settings.
+    void SpeedButton_choix_repClick();
+    void ouvre_panneau_repertoire();
+    void SpeedButton_valider_repertoireClick();
+    void SpeedButton_annuler_repertoireClick();
+    void SpeedButton_panel_dir_closeClick();
+    void charge_repertoire();
+    bool choix_repertoire_en_cours() const;
+
+    // Reopening files: the "open" button's dialogue, then the file as a record file (1) or an
+    // instrument's own log (2), each cross-checked with the file's content.
+    void Button_open_fileClick();
+    // Also a file named on the command line or dropped on the window (genre 1).
+    void ouvre_fichier(const QString& chemin, int genre);
+    // Replaces the file dialog (tests): title and filter in, chosen path out (empty: cancelled).
+    std::function<QString(const QString& titre, const QString& filtre)> choix_fichier;
+
     // Replaces the end of the program after the exit question (tests).
     std::function<void(int code)> fin_programme;
     // Replaces the opening of saved files in the editor (tests).
@@ -107,6 +126,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void construit_controles();
@@ -135,6 +156,19 @@ private:
     std::function<void(const QString&)> signale_operateur();
     int periode_sauvegarde() const;
     bool choisit_couleur(TCouleur& couleur);
+    void construit_panneau_repertoire();
+    void place_panneau_repertoire();
+    void indique_repertoire(const QString& dossier);
+    void edit_avec_antislash(QLineEdit* edit);
+    void DirectoryListBox1Change();
+    void DirectoryListBox1MouseUp();
+    void FileListBox1DblClick(const QString& nom);
+    void repertoire_disparu();
+    void connecte_ouverture();
+    void charge_fichier_enregistrement(const QString& nom, QList<QByteArray> lignes,
+                                       QProgressDialog& progression);
+    void relit_fichier_auto(const QString& nom, const QList<QByteArray>& lignes, int longueur);
+    void montre_memo3(const QList<QByteArray>& lignes);
 
     TProgramme& programme;
     TForm2* form2 = nullptr;
@@ -151,6 +185,8 @@ private:
     QString derniere_erreur_sauvegarde;
     bool fermeture_autorisee = false;
     const QEvent* touche_vue_par_filtre = nullptr;
+    bool ouverture_panneau_repertoire = false;
+    bool sauvegarde_a_refaire = false;
 
 public:
     // Controls, named as the operator's manual and the tests know them.
@@ -222,6 +258,7 @@ public:
     QFrame* Bevel1 = nullptr;
     QFrame* Panel2 = nullptr;
     QLabel* Label18 = nullptr;
+    TPanneau_repertoire* Panel_dir = nullptr;
 
     QFrame* Panel_question = nullptr;
     QLabel* Label_mess = nullptr;
@@ -237,6 +274,7 @@ public:
     QFrame* Panel_message = nullptr;
     QLabel* Label21 = nullptr;
     QPlainTextEdit* Memo3 = nullptr;
+    QLabel* Label_nmax_nf = nullptr;
 
     QTimer* Timer1 = nullptr;
 };

@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,8 +22,10 @@
 #include "acquisition/journal_acquisition.h"
 #include "acquisition/lance_acquisition.h"
 #include "app/fenetre_principale.h"
+#include "app/panneau_repertoire.h"
 #include "app/vue_image.h"
 #include "graphes/fenetre_graphes.h"
+#include "parametres/dossier_travail.h"
 #include "parametres/fenetre/fenetre_parametres.h"
 #include "parametres/fichiers_parametres.h"
 #include "parametres/instrument_actif.h"
@@ -54,6 +55,7 @@ void TForm1::attend(int millisecondes) {
 
 // ---- "test COM" ----
 void TForm1::Button_test_comClick() {
+    if (Panel_dir->isVisible()) SpeedButton_valider_repertoireClick();
     Label18->hide();
     if (Button_test_com->text() == QStringLiteral("test COM")) {
         Button_test_com->setText(QStringLiteral("stop COM"));
@@ -81,6 +83,7 @@ void TForm1::Button_test_comClick() {
 
 // ---- "Start (base)" ----
 void TForm1::Button_STARTClick() {
+    if (Panel_dir->isVisible()) SpeedButton_valider_repertoireClick();
     Panel2->hide();
     Panel_message->hide();
     Panel_question->hide();
@@ -114,6 +117,13 @@ void TForm1::_Button_go_tracage_Click_simule() {
         programme.stock.nb_mesures = 0;
         programme.lignes.efface();
         rapport().lignes_effacees();
+    }
+    // A loaded test whose t0 was marked goes on tracing: there is no t0 to mark again.
+    if (programme.etat.reprise && programme.etat.t0_marque()) {
+        programme.etat.heure_depart = QDateTime::currentDateTime();
+        Panel_question->hide();
+        Button_stop->setFocus();
+        return;
     }
     Panel_question->show();
     Panel_question->raise();
@@ -313,6 +323,7 @@ void TForm1::touche_relachee(int touche, QLineEdit* champ) {
     if (touche == Qt::Key_F5) Button_contrasteClick();
     if (touche == Qt::Key_F12) Button_exit_Click();
     const bool entree = touche == Qt::Key_Return || touche == Qt::Key_Enter;
+    if (entree && Panel_dir->isVisible()) SpeedButton_valider_repertoireClick();
     // Then the field's own handler.
     if (entree && champ) {
         if (champ_axe(champ->objectName()) == champ)
@@ -338,12 +349,15 @@ void TForm1::Edit_repertoireKeyUp() {
         Panel_question->hide();
         return;
     }
-    const QString dossier = avec_antislash(Edit_repertoire->text());
+    // The platform's separators, one at the end.
+    const QString dossier = dossier_stocke(Edit_repertoire->text());
     Edit_repertoire->setText(dossier);
     if (dossier.isEmpty()) return;
     if (QDir(dossier).exists()) {
         Panel_question->hide();
         programme.reglages.repertoire_travail = dossier;
+        // The open panel shows it: "Valider" keeps the typed folder.
+        if (Panel_dir->isVisible()) Panel_dir->va_a(dossier);
         return;
     }
     const QString question = QStringLiteral(" Le dossier  <") + dossier +
@@ -355,6 +369,7 @@ void TForm1::Edit_repertoireKeyUp() {
                              QStringLiteral("Impossible de créer ") + dossier);
         return;
     }
+    if (Panel_dir->isVisible()) Panel_dir->va_a(dossier);
     programme.reglages.repertoire_travail = dossier;
 }
 
@@ -401,25 +416,7 @@ void TForm1::connecte_controles() {
     connect(Button_aide, &QPushButton::clicked, this, [this] {
         if (form2) form2->SpeedButton_aideClick();
     });
-    // The working folder: chosen in the system's folder dialog, created when needed.
-    connect(SpeedButton_choix_rep, &QToolButton::clicked, this, [this] {
-        const QString depart = Edit_repertoire->text().trimmed().isEmpty()
-                                   ? Edit_repertoire->placeholderText()
-                                   : Edit_repertoire->text().trimmed();
-        const QString choisi = QFileDialog::getExistingDirectory(
-            this, QStringLiteral("Dossier des enregistrements"), depart);
-        // Chosen or cancelled, the folder has been looked at: the reminder goes.
-        Panel2->hide();
-        if (choisi.isEmpty()) return;
-        programme.reglages.repertoire_travail = avec_antislash(QDir::toNativeSeparators(choisi));
-        Edit_repertoire->setText(programme.reglages.repertoire_travail);
-        Edit_repertoire->setToolTip(QStringLiteral("   ") + programme.reglages.repertoire_travail +
-                                    QStringLiteral("    "));
-    });
-    // Reopening a record file comes with the file panel; until then the button says so.
-    Button_open_file->setEnabled(false);
-    Button_open_file->setToolTip(
-        QStringLiteral("relecture d'un fichier enregistré : prochaine version"));
+    connecte_ouverture();
     // Edits that the core reads, kept in the settings record as the operator types.
     connect(Edit_Prefixe, &QLineEdit::textChanged, this,
             [this](const QString& t) { programme.reglages.prefixe = vers_1252(t); });

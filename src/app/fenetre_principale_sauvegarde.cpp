@@ -34,10 +34,10 @@ QString TForm1::sauvegarde_lignes() {
 }
 
 QString TForm1::sauvegarde(bool periodique) {
-    // The working folder: the one of the settings, else the user's documents folder, shown in
-    // the folder field so the operator knows where the files go.
+    // No working folder chosen: the user's documents folder, shown in the folder field so the
+    // operator knows where the files go. A chosen folder that has gone is reported by the save.
     QString& dossier = programme.reglages.repertoire_travail;
-    if (dossier.trimmed().isEmpty() || !QDir(dossier).exists()) {
+    if (dossier.trimmed().isEmpty()) {
         dossier = avec_antislash(QDir::toNativeSeparators(
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
         QDir().mkpath(dossier);
@@ -62,8 +62,10 @@ QString TForm1::sauvegarde(bool periodique) {
         Label_echec_sauvegarde->show();
         rapport().journal(r.erreur);
         // Before leaving, the operator is asked what to do instead of this box.
-        if (!periodique && !sortie_en_cours)
+        if (!periodique && !sortie_en_cours) {
             QMessageBox::warning(this, QStringLiteral("Probelog"), r.erreur);
+            repertoire_disparu();
+        }
         return QString();
     }
     if (!r.ecrit()) return QString();

@@ -2,9 +2,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSerialPortInfo>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimer>
 #include <clocale>
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
@@ -17,6 +19,9 @@
 #include "app/options.h"
 #include "graphes/fenetre_graphes.h"
 #include "parametres/fenetre/fenetre_parametres.h"
+#include "parametres/fenetre/outils_externes.h"
+#include "parametres/fichiers_parametres.h"
+#include "util/emplacements.h"
 #include "util/regional.h"
 
 namespace {
@@ -27,16 +32,25 @@ bool demande(const char* option, int argc, char** argv) {
     return false;
 }
 
-// The folder of the settings and table files: --reglages, else the program's folder, else (an
-// installed program whose folder cannot be written) the user's configuration folder.
-QString dossier_des_reglages(const TOptions& options) {
-    if (!options.dossier_reglages.isEmpty()) return QDir(options.dossier_reglages).absolutePath();
+// The folder of the settings and table files: --reglages, else the program's folder when it is a
+// portable copy that can be written, else the user's configuration folder.
+emplacements::TDossier_reglages dossier_des_reglages(const TOptions& options) {
     const QString dossier_programme = QCoreApplication::applicationDirPath();
-    if (QFileInfo(dossier_programme).isWritable()) return dossier_programme;
     const QString utilisateur = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(utilisateur);
-    return utilisateur;
+    const auto choix = emplacements::choisit_dossier_reglages(
+        options.dossier_reglages, dossier_programme,
+        emplacements::dossier_modifiable(dossier_programme),
+        emplacements::programme_installe(dossier_programme,
+                                         QFileInfo(chemin_fichier_exemple()).fileName()),
+        utilisateur);
+    if (choix.origine == emplacements::TOrigine_reglages::utilisateur) QDir().mkpath(choix.dossier);
+    return choix;
 }
+
+const QString texte_sans_reglages_regionaux = QStringLiteral(
+    "Ce système n'a pas de réglages régionaux (locale C) : Probelog utilise les réglages "
+    "français, virgule décimale et dates jj/mm/aaaa, que les tableurs lisent. L'option "
+    "--locale en choisit d'autres.");
 
 } // namespace
 
@@ -87,8 +101,18 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
 
     const TOptions options = analyse_options(QApplication::arguments());
+    if (options.version) {
+        QTextStream(stdout) << "probelog " << PROBELOG_VERSION << "\n";
+        return 0;
+    }
+    const emplacements::TDossier_reglages reglages = dossier_des_reglages(options);
     if (options.aide) {
-        QTextStream(stdout) << options.texte_aide;
+        // The folders of this start, for the operator who wonders where things are.
+        QTextStream(stdout) << options.texte_aide << "\n"
+                            << emplacements::texte_dossier_reglages(reglages) << "\n"
+                            << "Aide : " << fichier_aide() << "\n"
+                            << "Tableau d'exemple : "
+                            << QDir::toNativeSeparators(chemin_fichier_exemple()) << "\n";
         return 0;
     }
     if (!options.erreur.isEmpty()) {
@@ -96,28 +120,45 @@ int main(int argc, char** argv) {
                             << "  probelog --help donne la liste des options.\n";
         return 2;
     }
-    regional::initialise(options.locale.isEmpty() ? QLocale::system() : QLocale(options.locale));
+    const QLocale systeme = QLocale::system();
+    const bool sans_reglages_regionaux =
+        options.locale.isEmpty() && regional::systeme_sans_reglages(systeme);
+    regional::initialise(options.locale.isEmpty() ? regional::locale_par_defaut(systeme)
+                                                  : QLocale(options.locale));
 
     TProgramme programme;
-    programme.dossier_reglages = dossier_des_reglages(options);
+    programme.dossier_reglages = reglages.dossier;
     programme.journal = std::make_shared<TJournal_acquisition>();
     programme.reconnexion = !options.sans_reconnexion;
+    const bool premier_demarrage = !QFileInfo::exists(
+        QDir(programme.dossier_reglages).filePath(QStringLiteral("Probelog.prm")));
 
-    if (options.sans_fenetre) return execute_sans_fenetre(programme, options);
+    if (options.sans_fenetre) {
+        if (premier_demarrage && sans_reglages_regionaux)
+            QTextStream(stderr) << "probelog : " << texte_sans_reglages_regionaux << "\n";
+        return execute_sans_fenetre(programme, options);
+    }
 
     // A first start (no settings yet) or a computer without any serial port runs the
     // demonstration: there is no instrument to read.
-    const bool premier_demarrage = !QFileInfo::exists(
-        QDir(programme.dossier_reglages).filePath(QStringLiteral("Probelog.prm")));
 
     // The three windows, in this order: the main window, the parameters, the charts.
     TForm1 form1(programme);
     TForm2 form2(programme, form1);
-    TForm3 form3(programme);
+    TForm3 form3(programme, &form1);
     form1.relie_fenetres(&form2, &form3);
     if ((premier_demarrage || QSerialPortInfo::availablePorts().isEmpty()) &&
         !programme.reglages.mode_demo)
         form1.CheckBox_demo->click();
     form1.show();
+    if (premier_demarrage && sans_reglages_regionaux)
+        QTimer::singleShot(0, &form1, [&form1] {
+            QMessageBox::information(&form1, QStringLiteral("Probelog"),
+                                     texte_sans_reglages_regionaux);
+        });
+    // A file named on the command line (a desktop's "open with"), once the window is up.
+    if (!options.fichier.isEmpty())
+        QTimer::singleShot(0, &form1,
+                           [&form1, &options] { form1.ouvre_fichier(options.fichier, 1); });
     return QApplication::exec();
 }

@@ -8,21 +8,31 @@
 TOptions analyse_options(const QStringList& arguments) {
     TOptions o;
     QCommandLineParser p;
+    p.addPositionalArgument(QStringLiteral("FICHIER"),
+                            QStringLiteral("Fichier ProbeLOG ou d'acquisition automatique à "
+                                           "ouvrir dans la fenêtre."),
+                            QStringLiteral("[FICHIER]"));
     p.setApplicationDescription(QStringLiteral(
         "Probelog : acquisition d'un multimètre (conductivité, température, pH, oxygène) sur "
         "port série pour les essais de traçage."));
     const QCommandLineOption aide(
         {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("aide")},
         QStringLiteral("Affiche cette aide."));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Affiche la version du programme."));
     const QCommandLineOption reglages(
         QStringLiteral("reglages"),
         QStringLiteral("Dossier du fichier de réglages Probelog.prm et du tableau des multimètres "
-                       "(par défaut : le dossier du programme)."),
+                       "(par défaut : le dossier du programme quand il est modifiable et que le "
+                       "programme n'est pas installé, sinon le dossier de configuration de "
+                       "l'utilisateur, ~/.config/Probelog sous Linux ; la dernière ligne de "
+                       "cette aide dit lequel)."),
         QStringLiteral("DOSSIER"));
     const QCommandLineOption locale(
         QStringLiteral("locale"),
         QStringLiteral("Réglages régionaux (signe décimal, format de date courte), par exemple "
-                       "fr_FR ou en_US, au lieu de ceux du système."),
+                       "fr_FR ou en_US, au lieu de ceux du système (un système sans réglages "
+                       "régionaux, locale C, compte comme français)."),
         QStringLiteral("NOM"));
     const QCommandLineOption sans_fenetre(
         QStringLiteral("sans-fenetre"),
@@ -36,6 +46,17 @@ TOptions analyse_options(const QStringList& arguments) {
         QStringLiteral(
             "Sans fenêtre : rejoue le fichier d'acquisition automatique d'un multimètre."),
         QStringLiteral("FICHIER"));
+    const QCommandLineOption ouvrir(
+        QStringLiteral("ouvrir"),
+        QStringLiteral("Sans fenêtre : ouvre le fichier comme le bouton « open » : un fichier "
+                       "ProbeLOG est chargé (puis continué avec --demo ou --port), un fichier "
+                       "d'acquisition automatique est rejoué."),
+        QStringLiteral("FICHIER"));
+    const QCommandLineOption comme(
+        QStringLiteral("comme"),
+        QStringLiteral("Avec --ouvrir : traite le fichier comme un fichier ProbeLOG (probelog) ou "
+                       "d'acquisition automatique (auto), sans regarder son contenu."),
+        QStringLiteral("probelog|auto"));
     const QCommandLineOption port(
         QStringLiteral("port"),
         QStringLiteral("Sans fenêtre : acquisition sur ce port série avec le multimètre actif."),
@@ -61,19 +82,52 @@ TOptions analyse_options(const QStringList& arguments) {
     const QCommandLineOption taille(QStringLiteral("taille"),
                                     QStringLiteral("Taille de l'image, par défaut 1685x434."),
                                     QStringLiteral("LxH"));
+    const QCommandLineOption graphes_points(
+        QStringLiteral("graphes-points"),
+        QStringLiteral("Sans fenêtre : les points des quatre graphiques (3 sondes) à la fin, un "
+                       "par ligne : x, heure, conductivité, température, pH, O2."),
+        QStringLiteral("FICHIER"));
+    const QCommandLineOption points_par_graphe(
+        QStringLiteral("points-par-graphe"),
+        QStringLiteral("Points par graphique : tous, 100, 2000, 5000, 38400 ou 100000 (par "
+                       "défaut : tous)."),
+        QStringLiteral("NOMBRE"));
+    const QCommandLineOption calcul(
+        QStringLiteral("calcul"),
+        QStringLiteral("Calcul des paquets de points : dernier, moyenne, minimum ou maximum (par "
+                       "défaut : dernier)."),
+        QStringLiteral("CALCUL"));
+    const QCommandLineOption image_graphes(
+        QStringLiteral("image-graphes"),
+        QStringLiteral("Sans fenêtre : image PNG de la fenêtre des quatre graphiques à la fin "
+                       "(taille : --taille, par défaut celle de la fenêtre principale)."),
+        QStringLiteral("FICHIER.png"));
     const QCommandLineOption sans_reconnexion(
         QStringLiteral("sans-reconnexion"),
         QStringLiteral("Sans fenêtre, port série : quand le port est perdu, termine et enregistre "
                        "au lieu d'attendre le retour du multimètre."));
-    p.addOptions({aide, reglages, locale, sans_fenetre, demo, rejouer, port, t0, points, duree,
-                  sortie, image, taille, sans_reconnexion});
+    p.addOptions({aide,         version,       reglages,       locale,
+                  sans_fenetre, demo,          rejouer,        port,
+                  t0,           points,        duree,          sortie,
+                  image,        taille,        graphes_points, points_par_graphe,
+                  calcul,       image_graphes, ouvrir,         comme,
+                  sans_reconnexion});
 
     // The help text names the program from the application object; the command line may be
     // checked before that object exists (to report a usage error without a display).
-    if (QCoreApplication::instance()) o.texte_aide = p.helpText();
+    if (QCoreApplication::instance()) {
+        o.texte_aide = p.helpText();
+        // Qt names the program by the path it was started with; the manual page and the
+        // operator know it as "probelog".
+        const QString lance = QCoreApplication::arguments().value(0);
+        if (!lance.isEmpty())
+            o.texte_aide.replace(QStringLiteral(": ") + lance + QLatin1Char(' '),
+                                 QStringLiteral(": probelog "));
+    }
     // Qt's own heading words stay English; the help is in French.
     o.texte_aide.replace(QStringLiteral("Usage:"), QStringLiteral("Utilisation :"));
     o.texte_aide.replace(QStringLiteral("Options:"), QStringLiteral("Options :"));
+    o.texte_aide.replace(QStringLiteral("Arguments:"), QStringLiteral("Arguments :"));
     o.texte_aide.replace(QStringLiteral("[options]"), QStringLiteral("[options]"));
 
     if (!p.parse(arguments)) {
@@ -87,6 +141,7 @@ TOptions analyse_options(const QStringList& arguments) {
         return o;
     }
     o.aide = p.isSet(aide);
+    o.version = p.isSet(version);
     o.dossier_reglages = p.value(reglages);
     o.locale = p.value(locale);
     o.sans_fenetre = p.isSet(sans_fenetre);
@@ -111,10 +166,37 @@ TOptions analyse_options(const QStringList& arguments) {
                            .arg(p.value(duree));
     }
     o.rejouer = p.value(rejouer);
+    o.ouvrir = p.value(ouvrir);
+    o.comme = p.value(comme);
+    if (p.isSet(comme) && o.comme != QStringLiteral("probelog") &&
+        o.comme != QStringLiteral("auto"))
+        o.erreur = QStringLiteral("--comme attend probelog ou auto, pas « %1 »").arg(o.comme);
     o.port = p.value(port);
     o.sortie = p.value(sortie);
     o.image = p.value(image);
+    o.graphes_points = p.value(graphes_points);
+    o.image_graphes = p.value(image_graphes);
+    auto choix = [&](const QCommandLineOption& opt, const char* nom, const QStringList& valeurs,
+                     int& item) {
+        if (!p.isSet(opt)) return;
+        item = static_cast<int>(valeurs.indexOf(p.value(opt)));
+        if (item < 0) {
+            item = 0;
+            o.erreur =
+                QStringLiteral("--%1 attend %2, pas « %3 »")
+                    .arg(QLatin1String(nom), valeurs.join(QStringLiteral(", ")), p.value(opt));
+        }
+    };
+    choix(points_par_graphe, "points-par-graphe",
+          {QStringLiteral("tous"), QStringLiteral("100"), QStringLiteral("2000"),
+           QStringLiteral("5000"), QStringLiteral("38400"), QStringLiteral("100000")},
+          o.choix_points_graphe);
+    choix(calcul, "calcul",
+          {QStringLiteral("dernier"), QStringLiteral("moyenne"), QStringLiteral("minimum"),
+           QStringLiteral("maximum")},
+          o.calcul_graphe);
     if (p.isSet(taille)) {
+        o.taille_donnee = true;
         const QRegularExpression forme(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
         const auto m = forme.match(p.value(taille));
         if (m.hasMatch() && m.captured(1).toInt() >= 50 && m.captured(2).toInt() >= 50) {
@@ -126,19 +208,30 @@ TOptions analyse_options(const QStringList& arguments) {
                     .arg(p.value(taille));
         }
     }
-    if (!p.positionalArguments().isEmpty() && o.erreur.isEmpty())
-        o.erreur = QStringLiteral("argument inattendu : ") +
-                   p.positionalArguments().join(QLatin1Char(' '));
+    // One file named with the window (a desktop's "open with") is opened at start-up.
+    QStringList positionnels = p.positionalArguments();
+    if (!o.sans_fenetre && positionnels.size() == 1) o.fichier = positionnels.takeFirst();
+    if (!positionnels.isEmpty() && o.erreur.isEmpty())
+        o.erreur = QStringLiteral("argument inattendu : ") + positionnels.join(QLatin1Char(' '));
 
     if (o.erreur.isEmpty() && o.sans_fenetre) {
         const int nb_modes = (o.demo >= 0) + !o.rejouer.isEmpty() + !o.port.isEmpty();
-        if (nb_modes != 1)
+        // An opened record file may be continued by the demonstration or a port.
+        if (o.ouvrir.isEmpty() ? nb_modes != 1 : (nb_modes > 1 || !o.rejouer.isEmpty()))
             o.erreur = QStringLiteral(
                 "--sans-fenetre demande un seul mode : --demo N, --rejouer FICHIER ou --port NOM");
-    } else if (o.erreur.isEmpty() && (o.demo >= 0 || !o.rejouer.isEmpty() || !o.port.isEmpty() ||
-                                      !o.sortie.isEmpty() || !o.image.isEmpty())) {
+        else if (!o.comme.isEmpty() && o.ouvrir.isEmpty())
+            o.erreur = QStringLiteral("--comme va avec --ouvrir");
+        else if (o.comme == QStringLiteral("auto") && nb_modes == 1)
+            o.erreur = QStringLiteral("--demo et --port continuent un fichier ProbeLOG, pas un "
+                                      "fichier d'acquisition automatique (--comme auto)");
+    } else if (o.erreur.isEmpty() &&
+               (o.demo >= 0 || !o.rejouer.isEmpty() || !o.port.isEmpty() || !o.sortie.isEmpty() ||
+                !o.image.isEmpty() || !o.ouvrir.isEmpty() || !o.comme.isEmpty())) {
         o.erreur = QStringLiteral(
-            "--demo, --rejouer, --port, --sortie et --image vont avec --sans-fenetre");
+            "--demo, --rejouer, --ouvrir, --port, --sortie et --image vont avec --sans-fenetre");
+    } else if (o.erreur.isEmpty() && (!o.graphes_points.isEmpty() || !o.image_graphes.isEmpty())) {
+        o.erreur = QStringLiteral("--graphes-points et --image-graphes vont avec --sans-fenetre");
     }
     if (o.erreur.isEmpty() && !o.locale.isEmpty()) {
         const QLocale l(o.locale);

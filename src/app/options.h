@@ -8,10 +8,13 @@ struct TOptions {
     QString dossier_reglages;  // --reglages: folder of Probelog.prm and of the table file
     QString locale;            // --locale: regional settings instead of the system's
     bool sans_fenetre = false; // --sans-fenetre: the command-line runner
+    QString fichier;           // FICHIER: opened in the window as " fichier ProbeLOG " would be
 
     // Runner.
     int demo = -1;                                 // --demo N: passes of the demonstration source
     QString rejouer;                               // --rejouer FICHIER
+    QString ouvrir;                                // --ouvrir FICHIER: as the "open" button
+    QString comme;                                 // --comme probelog|auto (empty: by content)
     QString port;                                  // --port NOM
     int t0 = -1;                                   // --t0 K
     int points = -1;                               // --points N
@@ -19,10 +22,18 @@ struct TOptions {
     QString sortie;                                // --sortie FICHIER
     QString image;                                 // --image FICHIER.png
     int largeur_image = 1685, hauteur_image = 434; // --taille LxH
+    bool taille_donnee = false;                    // --taille was given
     bool sans_reconnexion = false;                 // --sans-reconnexion
+
+    // Runner: the four charts of a three-probe meter at the end of the run.
+    QString graphes_points;      // --graphes-points FICHIER: the plotted points as text
+    QString image_graphes;       // --image-graphes FICHIER.png: the window drawn
+    int choix_points_graphe = 0; // --points-par-graphe: item of "points par graphe" (0 = tous)
+    int calcul_graphe = 0;       // --calcul: item of "calcul" (0 = dernier)
 
     QString erreur; // usage error, in French, empty when the line is sound
     bool aide = false;
+    bool version = false; // --version: "probelog <version>"
     QString texte_aide;
 };
 

@@ -94,6 +94,10 @@ void TRapport_fenetres::journal(const QString& ligne) {
         }
 }
 
+void TRapport_fenetres::point_ajoute(std::int32_t, const TMesure&) {
+    if (point_graphes) point_graphes();
+}
+
 void TRapport_fenetres::retrace() {
     if (retrace_courbes) retrace_courbes();
 }

@@ -29,6 +29,10 @@ public:
     void traite_evenements() override;
     void message(const QString& texte) override;
     void avertissement(const QString& texte) override;
+    void point_ajoute(std::int32_t n, const TMesure& point) override;
+
+    // The four-chart view takes every stored point.
+    std::function<void()> point_graphes;
 
     // The decoded-line memos show the latest lines only: the whole list is in the core and is
     // what the files are made of; a memo of millions of lines would slow the window down.

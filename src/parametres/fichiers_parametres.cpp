@@ -9,9 +9,11 @@
 #include <algorithm>
 
 #include "acquisition/programme.h"
+#include "parametres/dossier_travail.h"
 #include "parametres/instrument_actif.h"
 #include "util/cp1252.h"
 #include "util/ecriture_sure.h"
+#include "util/emplacements.h"
 
 namespace {
 
@@ -189,7 +191,8 @@ QString chemin_fichier_tableau(const TProgramme& programme) {
 }
 
 QString chemin_fichier_exemple() {
-    return QDir(dossier_programme()).filePath(nom_programme() + QStringLiteral(".ini0"));
+    return QDir::fromNativeSeparators(emplacements::fichier_fourni(
+        dossier_programme(), nom_programme() + QStringLiteral(".ini0")));
 }
 
 // ---- settings file ----
@@ -249,7 +252,8 @@ void charge_parametres(TProgramme& programme, const TSignale& signale) {
         }
     };
 
-    r.repertoire_travail = depuis_fichier_texte(brutes[0]);
+    // Kept with the platform's separators and the separator at its end.
+    r.repertoire_travail = dossier_stocke(depuis_fichier_texte(brutes[0]));
     r.mode_demo = texte_en_bool(ligne(2));
     r.souris = std::clamp(entier(3, 0), 0, 2);
     r.couleur_fenetre = lit_couleur_prm(ligne(4), couleur_bouton_systeme());
@@ -300,12 +304,8 @@ bool enregistre_parametres(const TProgramme& programme) {
         lignes[n - 1] = pour_relecture(sur_une_ligne(valeur));
     };
 
-    // A folder name that the code page cannot hold, or whose bytes would read as UTF-8, is kept in
-    // UTF-8, which the reading accepts.
-    QByteArray dossier = vers_1252(r.repertoire_travail);
-    if (depuis_fichier_texte(dossier) != r.repertoire_travail)
-        dossier = r.repertoire_travail.toUtf8();
-    lignes[0] = sur_une_ligne(dossier); // already in the form that reads back
+    // Already in the form that reads back (see ligne_dossier).
+    lignes[0] = sur_une_ligne(ligne_dossier(r.repertoire_travail));
     fixe(2, bool_en_texte(r.mode_demo));
     fixe(3, QByteArray::number(r.souris));
     // Contrast colours are never saved: lines 4 and 5 keep the normal ones.

@@ -37,7 +37,8 @@ QString chemin_fichier_parametres(const TProgramme& programme);
 // is empty.
 QString chemin_fichier_tableau(const QString& dossier);
 QString chemin_fichier_tableau(const TProgramme& programme);
-// The example table beside the executable: <executable's folder>/<base name>.ini0.
+// The example table <base name>.ini0: beside the executable, else in the data folder of an
+// installed program (<prefix>/share/probelog).
 QString chemin_fichier_exemple();
 
 // ---- settings file ----

@@ -35,6 +35,14 @@ void initialise(const QLocale& locale) {
     valeurs_courantes.format_date_courte = locale.dateFormat(QLocale::ShortFormat);
 }
 
+bool systeme_sans_reglages(const QLocale& systeme) {
+    return systeme.language() == QLocale::C;
+}
+
+QLocale locale_par_defaut(const QLocale& systeme) {
+    return systeme_sans_reglages(systeme) ? QLocale(QLocale::French, QLocale::France) : systeme;
+}
+
 void fixe(const TRegional& valeurs) {
     valeurs_courantes = valeurs;
 }

@@ -17,6 +17,11 @@ struct TRegional {
 
 // Reads the decimal sign and the short date format of a locale and makes them current.
 void initialise(const QLocale& locale);
+// The regional settings of a run that names none: the system's, or French when the system has
+// none (the C/POSIX locale of a minimal system or a container), whose dates such as
+// "11 Dec 2026" no spreadsheet reads as dates.
+QLocale locale_par_defaut(const QLocale& systeme);
+bool systeme_sans_reglages(const QLocale& systeme);
 // Makes a remembered set current again (tests).
 void fixe(const TRegional& valeurs);
 const TRegional& courant();

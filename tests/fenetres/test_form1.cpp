@@ -20,6 +20,7 @@
 #include <iostream>
 
 #include "app/fenetre_principale.h"
+#include "app/panneau_repertoire.h"
 #include "outils_disque.h"
 #include "outils_tests.h"
 #include "parametres/fichiers_parametres.h"
@@ -191,12 +192,18 @@ TEST_F(Form1Test, PremiereActivationCompareLeSigneDecimalDesFichiers) {
 TEST_F(Form1Test, RappelDuDossierCacheParLeChoixDuDossier) {
     programme.reglages.repertoire_travail.clear();
     form1->applique_reglages();
-    form1->show();
+    // The first activation opens the folder panel, saying that no folder is set.
+    repond_a_la_boite(
+        [&] {
+            form1->show();
+            QTest::qWait(150);
+        },
+        [](QWidget* boite) { boite->close(); });
     ASSERT_TRUE(form1->Panel2->isVisible());
+    ASSERT_TRUE(form1->Panel_dir->isVisible());
     const QString avant = programme.reglages.repertoire_travail;
-    // The folder dialog cancelled: the folder stays, the reminder goes all the same.
-    repond_a_la_boite([&] { form1->SpeedButton_choix_rep->click(); },
-                      [](QWidget* boite) { boite->close(); });
+    // The panel cancelled: the folder stays, the reminder goes all the same.
+    form1->Panel_dir->SpeedButton_annuler_repertoire->click();
     EXPECT_FALSE(form1->Panel2->isVisible());
     EXPECT_EQ(programme.reglages.repertoire_travail, avant);
 }

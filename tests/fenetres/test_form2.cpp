@@ -145,8 +145,10 @@ TEST_F(Form2, PremierDemarrageCreeLeTableauExempleEtRendLeMultimetreActif) {
     EXPECT_EQ(
         ligne_de(tableau, 4),
         "1,x,WTW3430,COM7,9600,1,conductivit\xE9,750,700,50,\"0,100,255\",7,Cond,espace,2,:,");
-    // No settings file at first start: only its first save makes it.
-    EXPECT_FALSE(QFileInfo::exists(fichier_prm()));
+    // No working folder at first start: the settings file is made with its line 1 empty, the
+    // folder panel asks for the folder at the first activation.
+    EXPECT_TRUE(QFileInfo::exists(fichier_prm()));
+    EXPECT_EQ(lit_fichier(fichier_prm()), QByteArray("\r\n").repeated(30));
 
     // The instrument was made active after the table was loaded, and before the port string.
     EXPECT_EQ(programme.multimetre_actif.ligne, 1);

@@ -31,6 +31,30 @@ TEST(Options, LignesCorrectes) {
     EXPECT_TRUE(c.erreur.isEmpty()) << c.erreur.toStdString();
     EXPECT_EQ(c.points, 10);
     EXPECT_DOUBLE_EQ(c.duree, 2.5);
+    EXPECT_FALSE(c.taille_donnee);
+    EXPECT_EQ(c.choix_points_graphe, 0); // tous
+    EXPECT_EQ(c.calcul_graphe, 0);       // dernier
+
+    const TOptions d = analyse({"--sans-fenetre", "--demo", "9", "--graphes-points", "g.txt",
+                                "--points-par-graphe", "38400", "--calcul", "minimum",
+                                "--image-graphes", "g.png"});
+    EXPECT_TRUE(d.erreur.isEmpty()) << d.erreur.toStdString();
+    EXPECT_EQ(d.graphes_points, QStringLiteral("g.txt"));
+    EXPECT_EQ(d.image_graphes, QStringLiteral("g.png"));
+    EXPECT_EQ(d.choix_points_graphe, 4);
+    EXPECT_EQ(d.calcul_graphe, 2);
+
+    const TOptions f =
+        analyse({"--sans-fenetre", "--ouvrir", "f.txt", "--comme", "probelog", "--demo", "5"});
+    EXPECT_TRUE(f.erreur.isEmpty()) << f.erreur.toStdString();
+    EXPECT_EQ(f.ouvrir, QStringLiteral("f.txt"));
+    EXPECT_EQ(f.comme, QStringLiteral("probelog"));
+    EXPECT_EQ(f.demo, 5);
+
+    // A file named with the window: opened at start-up.
+    const TOptions e = analyse({"--locale", "fr_FR", "/tmp/essai 1.txt"});
+    EXPECT_TRUE(e.erreur.isEmpty()) << e.erreur.toStdString();
+    EXPECT_EQ(e.fichier, QStringLiteral("/tmp/essai 1.txt"));
 }
 
 TEST(Options, ErreursDUtilisationEnFrancais) {
@@ -49,8 +73,25 @@ TEST(Options, ErreursDUtilisationEnFrancais) {
         {{"--sans-fenetre", "--demo", "3", "--taille", "10x10"}, "--taille attend"},
         {{"--sans-fenetre", "--demo", "3", "--taille", "grand"}, "--taille attend"},
         {{"--locale", "xx_YY_nimporte"}, "--locale : réglages régionaux inconnus"},
-        {{"reste"}, "argument inattendu"},
+        {{"reste", "encore"}, "argument inattendu"},
+        {{"--sans-fenetre", "--demo", "3", "reste"}, "argument inattendu"},
+        {{"--sans-fenetre", "--ouvrir", "f", "--rejouer", "g"},
+         "--sans-fenetre demande un seul mode"},
+        {{"--sans-fenetre", "--ouvrir", "f", "--demo", "3", "--port", "p"},
+         "--sans-fenetre demande un seul mode"},
+        {{"--sans-fenetre", "--ouvrir", "f", "--comme", "texte"},
+         "--comme attend probelog ou auto"},
+        {{"--sans-fenetre", "--demo", "3", "--comme", "auto"}, "--comme va avec --ouvrir"},
+        {{"--sans-fenetre", "--ouvrir", "f", "--comme", "auto", "--demo", "3"},
+         "--demo et --port continuent un fichier ProbeLOG"},
+        {{"--ouvrir", "f"}, "--demo, --rejouer, --ouvrir"},
         {{"--reglages"}, "valeur manquante"},
+        {{"--sans-fenetre", "--demo", "3", "--points-par-graphe", "200"},
+         "--points-par-graphe attend tous, 100, 2000, 5000, 38400, 100000, pas « 200 »"},
+        {{"--sans-fenetre", "--demo", "3", "--calcul", "médiane"},
+         "--calcul attend dernier, moyenne, minimum, maximum, pas « médiane »"},
+        {{"--graphes-points", "g.txt"}, "--graphes-points et --image-graphes vont avec"},
+        {{"--image-graphes", "g.png"}, "--graphes-points et --image-graphes vont avec"},
     };
     for (const auto& c : cas) {
         const TOptions o = analyse(c.arguments);
@@ -65,4 +106,5 @@ TEST(Options, AideEnFrancais) {
     EXPECT_TRUE(o.texte_aide.contains(QStringLiteral("Utilisation :")));
     EXPECT_TRUE(o.texte_aide.contains(QStringLiteral("--reglages <DOSSIER>")));
     EXPECT_FALSE(o.texte_aide.contains(QStringLiteral("Usage:")));
+    EXPECT_TRUE(o.texte_aide.contains(QStringLiteral("Arguments :")));
 }

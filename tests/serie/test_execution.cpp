@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "outils_execution.h"
 
 namespace {
@@ -106,6 +108,88 @@ TEST_F(Execution, RejoueLeFichierAutomatiqueDUnMultimetre) {
     }
 }
 
+// The points the four charts would show at the end of the run: every point by default, or the
+// packets of the chosen size and calculation; each labelled with the time of its stored point.
+TEST_F(Execution, PointsEtImageDesQuatreGraphiques) {
+    const struct {
+        QStringList options;
+        int nb_lignes, pas;
+    } cas[] = {
+        {{}, 300, 1},
+        {{"--points-par-graphe", "100", "--calcul", "moyenne"}, 75, 4}, // F = 300 div 100 = 3
+        {{"--points-par-graphe", "tous", "--calcul", "maximum"}, 300, 1},
+        {{"--points-par-graphe", "100000", "--calcul", "minimum"}, 300, 1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const Resultat r = lance(QStringList{"--demo", "300", "--sortie", chemin("demo.txt"),
+                                             "--graphes-points", chemin("graphes.txt")} +
+                                 c.options);
+        ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+        EXPECT_EQ(r.ligne("points : "), QStringLiteral("300"));
+        const QList<QByteArray> enregistrement = lignes_crlf(lit_fichier(chemin("demo.txt")));
+        const QByteArray texte = lit_fichier(chemin("graphes.txt"));
+        EXPECT_FALSE(texte.contains('\r'));
+        QList<QByteArray> lignes = texte.split('\n');
+        ASSERT_TRUE(lignes.last().isEmpty());
+        lignes.removeLast();
+        ASSERT_EQ(lignes.size(), c.nb_lignes);
+        QTime heure_precedente;
+        for (int i = 0; i < lignes.size(); ++i) {
+            const QList<QByteArray> champs = lignes[i].split('\t');
+            ASSERT_EQ(champs.size(), 6) << i;
+            const int x = champs[0].toInt();
+            EXPECT_EQ(x, (i + 1) * c.pas);
+            // The label is the time of the stored point x (the runner's clock: a second a
+            // point), with the date of its record row.
+            const QList<QByteArray> date_heure = champs[1].split(' ');
+            ASSERT_EQ(date_heure.size(), 2) << champs[1].constData();
+            EXPECT_EQ(date_heure[0], enregistrement[x].split(' ')[0]);
+            const QTime heure =
+                QTime::fromString(QString::fromLatin1(date_heure[1]), QStringLiteral("hh:mm:ss"));
+            ASSERT_TRUE(heure.isValid()) << champs[1].constData();
+            if (i > 0) {
+                EXPECT_EQ((heure_precedente.secsTo(heure) + 86400) % 86400, c.pas) << x;
+            }
+            heure_precedente = heure;
+            bool ok = true;
+            for (int k = 2; k < 6 && ok; ++k)
+                champs[k].toDouble(&ok);
+            EXPECT_TRUE(ok) << lignes[i].constData();
+            EXPECT_FALSE(lignes[i].contains(',')) << lignes[i].constData();
+            const double ph = champs[4].toDouble();
+            EXPECT_TRUE(ph >= 7.1 && ph <= 8.09) << ph;
+            if (c.pas == 1) {
+                // Every point: the conductivity of the record row (3 decimals, sign "virgule").
+                const QByteArray g1 = enregistrement[x].split('\t')[4].trimmed().replace(',', '.');
+                EXPECT_NEAR(champs[2].toDouble(), g1.toDouble(), 5e-4) << x;
+            }
+        }
+    }
+
+    // The window drawn: the main window's size unless --taille says otherwise.
+    for (const auto& [taille, attendue] :
+         {std::pair{QStringList{}, QSize(1696, 754)},
+          std::pair{QStringList{"--taille", "900x500"}, QSize(900, 500)}}) {
+        const Resultat r = lance(QStringList{"--demo", "50", "--sortie", chemin("d.txt"),
+                                             "--image-graphes", chemin("graphes.png")} +
+                                 taille);
+        ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+        const QImage image(chemin("graphes.png"));
+        EXPECT_EQ(image.size(), attendue);
+        // The conductivity title and curve are blue, the temperature's red.
+        int bleus = 0, rouges = 0;
+        for (int y = 0; y < image.height(); y += 1)
+            for (int x = 0; x < image.width(); x += 2) {
+                const QColor p = image.pixelColor(x, y);
+                bleus += p == QColor(0, 0, 255);
+                rouges += p == QColor(255, 0, 0);
+            }
+        EXPECT_GT(bleus, 100);
+        EXPECT_GT(rouges, 100);
+    }
+}
+
 TEST_F(Execution, CodesDeSortie) {
     struct Cas {
         QStringList arguments;
@@ -121,11 +205,112 @@ TEST_F(Execution, CodesDeSortie) {
         {{"--demo", "3", "--sortie", "/nulle/part/sortie.txt"},
          1,
          "impossible d'écrire le fichier /nulle/part/sortie.txt"},
+        {{"--demo", "3", "--graphes-points", "/nulle/part/g.txt"},
+         1,
+         "impossible d'écrire le fichier /nulle/part/g.txt"},
+        {{"--demo", "3", "--image-graphes", "/nulle/part/g.png"},
+         1,
+         "impossible d'écrire l'image /nulle/part/g.png"},
+        {{"--demo", "3", "--calcul", "mediane"}, 2, "--calcul attend dernier, moyenne"},
     };
     for (const Cas& c : cas) {
         const Resultat r = lance(c.arguments);
         EXPECT_EQ(r.code, c.code) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(r.erreurs.contains(QString::fromUtf8(c.message))) << r.erreurs.toStdString();
+    }
+}
+
+// A record file written by the runner, opened again: as it was, continued, or as the other kind.
+TEST_F(Execution, OuvrirUnFichierProbelogPuisLeContinuer) {
+    const Resultat ecrit =
+        lance({QStringLiteral("--demo"), QStringLiteral("20"), QStringLiteral("--t0"),
+               QStringLiteral("10"), QStringLiteral("--sortie"), chemin("a.txt")});
+    ASSERT_EQ(ecrit.code, 0);
+    const QByteArray a = lit_fichier(chemin("a.txt"));
+
+    // Opened and saved at once: the same bytes.
+    Resultat r = lance(
+        {QStringLiteral("--ouvrir"), chemin("a.txt"), QStringLiteral("--sortie"), chemin("b.txt")});
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    EXPECT_EQ(r.ligne("points : "), QStringLiteral("20"));
+    EXPECT_EQ(lit_fichier(chemin("b.txt")), a);
+    // Baseline, peak and area as they stood at the end of the acquisition.
+    EXPECT_EQ(r.ligne("Label_zero : "), ecrit.ligne("Label_zero : "));
+    EXPECT_EQ(r.ligne("Label_hauteur : "), ecrit.ligne("Label_hauteur : "));
+    EXPECT_TRUE(r.ligne("Label_zero : ").contains(QStringLiteral("aire")))
+        << r.sortie.toStdString();
+
+    // Continued by 5 passes of the demonstration: one header, the 20 rows, then 21 to 25, the
+    // tracing time going on from the loaded t0.
+    r = lance({QStringLiteral("--ouvrir"), chemin("a.txt"), QStringLiteral("--demo"),
+               QStringLiteral("5"), QStringLiteral("--sortie"), chemin("c.txt")});
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    EXPECT_EQ(r.ligne("points : "), QStringLiteral("25"));
+    const QList<QByteArray> lignes = lignes_crlf(lit_fichier(chemin("c.txt")));
+    ASSERT_EQ(lignes.size(), 26);
+    EXPECT_EQ(lignes.mid(0, 21), lignes_crlf(a));
+    for (int n = 21; n <= 25; ++n) {
+        const QList<QByteArray> colonnes = lignes[n].split('\t');
+        EXPECT_EQ(colonnes.value(1), QByteArray::number(n));
+        EXPECT_FALSE(colonnes.value(3).isEmpty()) << n;
+    }
+
+    // Forced the other way: a record file replayed as an instrument log gives no point.
+    r = lance({QStringLiteral("--ouvrir"), chemin("a.txt"), QStringLiteral("--comme"),
+               QStringLiteral("auto")});
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    EXPECT_EQ(r.ligne("points : "), QStringLiteral("0"));
+}
+
+TEST_F(Execution, OuvrirUnFichierAutomatiqueLeRejoue) {
+    // The instrument's log: four lines of title, then records ended by a line of '_'.
+    QByteArray journal = "Multi 3430\r\nfichier auto\r\n\r\nentete\r\n";
+    for (int i = 0; i < 6; ++i)
+        journal += "Cond " + QByteArray::number(600 + i) +
+                   " \xB5S/cm 22.9 \xB0"
+                   "C\r\n26.09.2009 04:19:" +
+                   QByteArray::number(40 + i) + "\r\n_____________________________\r\n";
+    ASSERT_TRUE(ecrit_fichier(chemin("auto.txt"), journal));
+    struct Cas {
+        const char* comme;
+        const char* points;
+    } cas[] = {{"", "6"}, {"auto", "6"}, {"probelog", "21"}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.comme);
+        QStringList arguments{QStringLiteral("--ouvrir"), chemin("auto.txt"),
+                              QStringLiteral("--sortie"), chemin("relu.txt")};
+        if (*c.comme) arguments << QStringLiteral("--comme") << QString::fromLatin1(c.comme);
+        const Resultat r = lance(arguments);
+        ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+        EXPECT_EQ(r.ligne("points : "), QString::fromLatin1(c.points));
+    }
+}
+
+TEST_F(Execution, OuvrirUnFichierIllisible) {
+    ASSERT_TRUE(ecrit_fichier(chemin("mauvais.txt"),
+                              "Forage1-heure-WTW\tn\r\nh\t1\t\t\t5\r\nh\t2\t\t\t1,2,3\r\n"));
+    QByteArray journal = "a\r\nb\r\nc\r\nd\r\n";
+    for (int i = 0; i < 3; ++i)
+        journal += "Cond 600 \xB5S/cm\r\n26.09.2009 04:19:40\r\n___\r\n";
+    ASSERT_TRUE(ecrit_fichier(chemin("auto.txt"), journal));
+    struct Cas {
+        QStringList arguments;
+        const char* message;
+    };
+    const Cas cas[] = {
+        {{"--ouvrir", "/nulle/part.txt"}, "Impossible d'ouvrir le fichier /nulle/part.txt"},
+        {{"--ouvrir", chemin("mauvais.txt")},
+         "mauvais.txt : ligne 3 : '1,2,3' n'est pas une valeur en virgule flottante correcte"},
+        {{"--ouvrir", chemin("auto.txt"), "--demo", "3"},
+         "semble un fichier d'acquisition automatique (longueur d'un bloc = 3)"},
+    };
+    for (const Cas& c : cas) {
+        const Resultat r =
+            lance(c.arguments + QStringList{QStringLiteral("--sortie"), chemin("sortie.txt")});
+        EXPECT_EQ(r.code, 1) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(r.erreurs.contains(QString::fromUtf8(c.message))) << r.erreurs.toStdString();
+        EXPECT_TRUE(r.sortie.isEmpty());
+        EXPECT_FALSE(QFile::exists(chemin("sortie.txt")));
     }
 }
 
@@ -136,6 +321,23 @@ TEST_F(Execution_port, SArreteApresNPoints) {
     ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
     EXPECT_EQ(r.ligne("points : "), QStringLiteral("3"));
     EXPECT_EQ(points_du_fichier(), 3);
+}
+
+TEST_F(Execution_port, ContinueUnFichierChargeSurLePort) {
+    ASSERT_EQ(lance({QStringLiteral("--demo"), QStringLiteral("20"), QStringLiteral("--sortie"),
+                     chemin("a.txt")})
+                  .code,
+              0);
+    envoie(6);
+    const Resultat r = lance(arguments({QStringLiteral("--ouvrir"), chemin("a.txt"),
+                                        QStringLiteral("--points"), QStringLiteral("23")}));
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    EXPECT_EQ(r.ligne("points : "), QStringLiteral("23"));
+    const QList<QByteArray> lignes = lignes_crlf(lit_fichier(chemin("port.txt")));
+    ASSERT_EQ(lignes.size(), 24);
+    EXPECT_EQ(lignes.mid(0, 21), lignes_crlf(lit_fichier(chemin("a.txt"))));
+    EXPECT_EQ(lignes[21].split('\t').value(1), "21");
+    EXPECT_EQ(lignes[21].split('\t').value(2), "26.09.2009 04:19:10");
 }
 
 TEST_F(Execution_port, SigtermArreteEtEnregistre) {

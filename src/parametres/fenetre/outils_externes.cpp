@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "util/emplacements.h"
+
 QString espaces_en_pour_cent(const QString& texte) {
     QString resultat = texte;
     resultat.replace(QLatin1Char(' '), QStringLiteral("%20"));
@@ -24,9 +26,11 @@ QString trouve_programme(const QString& programme) {
     return QStandardPaths::findExecutable(programme);
 }
 
+#if defined(Q_OS_WIN)
 QString dossier_programme() {
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
 }
+#endif
 
 // picocom and top need a terminal window of their own.
 QList<TCommande> dans_un_terminal(const QString& programme, const QStringList& arguments) {
@@ -122,7 +126,8 @@ QString lance_gestionnaire_peripheriques() {
 }
 
 QString fichier_aide() {
-    return dossier_programme() + QDir::separator() + QStringLiteral("Probelog_help.pdf");
+    return emplacements::fichier_fourni(QCoreApplication::applicationDirPath(),
+                                        QStringLiteral("Probelog_help.pdf"));
 }
 
 QString ouvre_aide(const QString& fichier) {

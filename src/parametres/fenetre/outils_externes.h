@@ -32,7 +32,7 @@ QString lance_gestionnaire_peripheriques();
 // The serial ports present, one per line, as the operator would type them in the table.
 QString liste_ports_presents();
 
-// The help document beside the program.
+// The help document: beside the program, else in the data folder of an installed program.
 QString fichier_aide();
 // Opens the help document: "<path> introuvable" when it is missing; the described viewers are
 // tried first on Windows, otherwise the desktop's PDF viewer.

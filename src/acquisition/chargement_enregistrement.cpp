@@ -1,0 +1,354 @@
+#include "acquisition/chargement_enregistrement.h"
+
+#include <QFile>
+#include <charconv>
+#include <cstring>
+
+#include "acquisition/decodeur.h"
+#include "acquisition/traceur.h"
+#include "util/cp1252.h"
+#include "util/regional.h"
+#include "util/texte.h"
+
+const QByteArray ligne_liste_test_com = " listes d'enregistrements OK";
+
+namespace {
+
+// The decoded-line memos show the latest lines only (the whole list stays in the core).
+constexpr int nb_lignes_montrees = 3000;
+// Lines between two calls of the progress function.
+constexpr int pas_progression = 16384;
+
+// True when the bytes are valid UTF-8 holding at least one non-ASCII character. Stops at the
+// first byte that cannot be UTF-8: a Windows-1252 record file ("heure-traçage" in its header)
+// is told at once, without a pass over the whole file.
+bool est_utf8_non_ascii(const QByteArray& octets) {
+    const auto* p = reinterpret_cast<const unsigned char*>(octets.constData());
+    const auto* fin = p + octets.size();
+    bool non_ascii = false;
+    while (p < fin) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        non_ascii = true;
+        int suite = 0;
+        if (c >= 0xC2 && c <= 0xDF)
+            suite = 1;
+        else if (c >= 0xE0 && c <= 0xEF)
+            suite = 2;
+        else if (c >= 0xF0 && c <= 0xF4)
+            suite = 3;
+        else
+            return false;
+        if (fin - p <= suite) return false;
+        for (int k = 1; k <= suite; ++k)
+            if ((p[k] & 0xC0) != 0x80) return false;
+        p += suite + 1;
+    }
+    return non_ascii;
+}
+
+// Field bounds by tab as extrait_w finds them: every tab counts (empty fields keep their place),
+// one tab is supposed in front and one at the end unless the line already has them there;
+// spaces at both ends of a field are not part of it. Up to 8 fields; missing ones are empty.
+struct TChamps {
+    const char* debut[9] = {};
+    const char* fin[9] = {};
+};
+
+void decoupe_champs(const char* d, const char* f, TChamps& champs) {
+    for (int k = 1; k <= 8; ++k)
+        champs.debut[k] = champs.fin[k] = d;
+    if (d == f) return;
+    if (*d == '\t') ++d;
+    if (f > d && f[-1] == '\t') --f;
+    for (int k = 1; k <= 8 && d <= f; ++k) {
+        const char* tab = static_cast<const char*>(std::memchr(d, '\t', size_t(f - d)));
+        const char* e = tab ? tab : f;
+        const char* a = d;
+        const char* b = e;
+        while (a < b && *a == ' ')
+            ++a;
+        while (b > a && b[-1] == ' ')
+            --b;
+        champs.debut[k] = a;
+        champs.fin[k] = b;
+        if (!tab) break;
+        d = tab + 1;
+    }
+}
+
+// en_reel of a field. The plain forms the program writes ('-12.5', ' 512,000') are converted
+// straight away; anything else goes through en_reel, which gives the same value for those.
+double lit_nombre(const char* d, const char* f) {
+    const size_t n = size_t(f - d);
+    if (n == 0) return 0;
+    char tampon[32];
+    if (n < sizeof tampon && d[n - 1] >= '0' && d[n - 1] <= '9') {
+        bool simple = true;
+        int signes = 0;
+        for (size_t i = 0; i < n && simple; ++i) {
+            const char c = d[i];
+            if (c >= '0' && c <= '9')
+                tampon[i] = c;
+            else if ((c == '.' || c == ',') && ++signes == 1)
+                tampon[i] = '.';
+            else if (c == '-' && i == 0)
+                tampon[i] = c;
+            else
+                simple = false;
+        }
+        double v = 0;
+        if (simple) {
+            const auto r = std::from_chars(tampon, tampon + n, v);
+            if (r.ec == std::errc() && r.ptr == tampon + n) return v;
+        }
+    }
+    return en_reel(QByteArray::fromRawData(d, qsizetype(n)));
+}
+
+// "hh:mm:ss" (hours possibly beyond 24) in seconds; -1 when it is not that.
+qint64 secondes_hms(const char* d, const char* f) {
+    qint64 parties[3] = {0, 0, 0};
+    int k = 0;
+    bool chiffre = false;
+    for (const char* p = d; p < f; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            parties[k] = parties[k] * 10 + (*p - '0');
+            chiffre = true;
+            if (parties[k] > 10000000) return -1;
+        } else if (*p == ':' && chiffre && k < 2) {
+            ++k;
+            chiffre = false;
+        } else {
+            return -1;
+        }
+    }
+    if (k != 2 || !chiffre) return -1;
+    return parties[0] * 3600 + parties[1] * 60 + parties[2];
+}
+
+} // namespace
+
+QList<QByteArray> decoupe_lignes(const QByteArray& brut) {
+    const QByteArray contenu = est_utf8_non_ascii(brut) ? vers_1252(QString::fromUtf8(brut)) : brut;
+    QList<QByteArray> lignes;
+    lignes.reserve(contenu.size() / 48 + 1);
+    const char* p = contenu.constData();
+    const char* const fin = p + contenu.size();
+    while (p < fin) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(fin - p)));
+        const char* e = lf ? lf : fin;
+        // A lone CR ends a line too (a text list shows it so).
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(e - p)));
+        if (cr && cr + 1 < e) {
+            lignes.append(QByteArray(p, cr - p));
+            p = cr + 1;
+            continue;
+        }
+        lignes.append(QByteArray(p, (cr ? cr : e) - p));
+        p = lf ? lf + 1 : fin;
+        if (!lf && cr) break;
+    }
+    return lignes;
+}
+
+int longueur_bloc(const QList<QByteArray>& lignes, const QByteArray& repere) {
+    const int c = int(lignes.size());
+    if (c < 2 || repere.isEmpty()) return 0;
+    const auto contient = [&](int k) { return lignes.at(k).contains(repere); };
+    int i = -1;
+    for (int k = 1; k <= std::min(c - 1, 50); ++k)
+        if (contient(k)) {
+            i = k;
+            break;
+        }
+    if (i < 0) return 0;
+    const int dernier = std::min(c - 1, 100);
+    int j = dernier + 1;
+    for (int k = i + 1; k <= dernier; ++k)
+        if (contient(k)) {
+            j = k;
+            break;
+        }
+    return j - i == 50 ? 0 : j - i;
+}
+
+bool lit_lignes_enregistrement(QList<QByteArray> lignes, TFichier_enregistrement& resultat,
+                               const TProgression_lecture& progression) {
+    resultat = TFichier_enregistrement();
+    // Blank lines left at the end by an editor are no points (they would be drawn at 0).
+    while (!lignes.isEmpty() && lignes.last().trimmed().isEmpty())
+        lignes.removeLast();
+    const qsizetype c = lignes.size();
+    if (c == 0) {
+        resultat.erreur = QStringLiteral("le fichier est vide");
+        return false;
+    }
+    // A link test's file: the list's first line, then the header; neither is a point.
+    const int entete = (c >= 1 && lignes.at(0) == ligne_liste_test_com) ? 1 : 0;
+    resultat.ligne_entete = entete;
+    const qsizetype nb_points = std::max<qsizetype>(0, c - 1 - entete);
+    if (c + TStock_mesures::pas_croissance > std::numeric_limits<std::int32_t>::max()) {
+        resultat.erreur = QStringLiteral("le fichier a trop de lignes");
+        return false;
+    }
+
+    TStock_mesures& stock = resultat.stock;
+    stock.capacite_mesures = std::int32_t(c + TStock_mesures::pas_croissance);
+    stock.mesures.assign(size_t(stock.capacite_mesures), TMesure{});
+
+    TChamps champs;
+    std::int32_t n = 0;
+    for (qsizetype k = entete + 1; k < c; ++k) {
+        if (progression && (k % pas_progression) == 0 && !progression(k, c)) {
+            resultat = TFichier_enregistrement();
+            resultat.erreur = QStringLiteral("lecture abandonnée");
+            return false;
+        }
+        const QByteArray& ligne = lignes.at(k);
+        decoupe_champs(ligne.constData(), ligne.constData() + ligne.size(), champs);
+        TMesure& point = stock.mesures[size_t(++n)];
+        const size_t taille_heure =
+            std::min<size_t>(size_t(champs.fin[1] - champs.debut[1]), TMesure::taille_heure);
+        std::memcpy(point.heure, champs.debut[1], taille_heure);
+        try {
+            point.grandeur1 = lit_nombre(champs.debut[5], champs.fin[5]);
+            point.grandeur2 = lit_nombre(champs.debut[6], champs.fin[6]);
+            point.ph = lit_nombre(champs.debut[7], champs.fin[7]);
+            point.ox = lit_nombre(champs.debut[8], champs.fin[8]);
+        } catch (const ErreurConversion& erreur) {
+            const QString message =
+                QStringLiteral("ligne %1 : %2").arg(k + 1).arg(erreur.message());
+            resultat = TFichier_enregistrement();
+            resultat.erreur = message;
+            return false;
+        }
+        resultat.max_lu1 = std::max(resultat.max_lu1, point.grandeur1);
+        resultat.min_lu1 = std::min(resultat.min_lu1, point.grandeur1);
+        resultat.max_lu2 = std::max(resultat.max_lu2, point.grandeur2);
+        resultat.min_lu2 = std::min(resultat.min_lu2, point.grandeur2);
+        if (resultat.premier_point_tracage == 0 && champs.fin[4] > champs.debut[4]) {
+            // t0 was marked: the time of this point minus its time since t0.
+            resultat.premier_point_tracage = n;
+            const qint64 depuis_t0 = secondes_hms(champs.debut[4], champs.fin[4]);
+            QDateTime instant;
+            if (depuis_t0 >= 0 &&
+                regional::lit_date_heure(depuis_1252(point.texte_heure()), instant))
+                resultat.heure_t0 = instant.addSecs(-depuis_t0);
+        }
+    }
+    stock.nb_mesures = n;
+    Q_ASSERT(n == nb_points);
+
+    // The header: "<prefix>-heure-<instrument>\tn\theure...".
+    if (entete < c) {
+        const QString premier = extrait_w(depuis_1252(lignes.at(entete)), 1, QLatin1Char('\t'));
+        // "-heure-" parts the prefix from the instrument, so a prefix or an instrument name
+        // holding a '-' ("Forage-2", "WTW-340i") comes back whole. A header without it: the
+        // text in front of the first '-', and the third '-' field.
+        const qsizetype heure = premier.indexOf(QLatin1String("-heure-"));
+        if (heure >= 0) {
+            resultat.prefixe = vers_1252(premier.left(heure));
+            resultat.nom_multimetre = vers_1252(premier.mid(heure + 7));
+            resultat.prefixe_lu = true;
+        } else {
+            resultat.nom_multimetre = vers_1252(extrait_w(premier, 3, QLatin1Char('-')));
+            const qsizetype tiret = lignes.at(entete).indexOf('-');
+            resultat.prefixe_lu = tiret >= 0;
+            if (tiret >= 0) resultat.prefixe = lignes.at(entete).left(tiret);
+        }
+        const QList<QByteArray> colonnes = lignes.at(entete).split('\t');
+        const QByteArray colonne5 = colonnes.value(4);
+        const qsizetype ouvre = colonne5.indexOf('['), ferme = colonne5.lastIndexOf(']');
+        if (ouvre >= 0 && ferme > ouvre)
+            resultat.unite_entete = colonne5.mid(ouvre + 1, ferme - ouvre - 1);
+    }
+
+    TLignes_decodees& decodees = resultat.lignes;
+    if (nb_points == 0 && entete < c) {
+        // No row: the header goes, the first new point writes a fresh one (a file holds one).
+        lignes.removeAt(entete);
+    }
+    decodees.parametres = lignes;
+    if (entete == 1) decodees.parametres.removeFirst();
+    decodees.principales = std::move(lignes);
+    return true;
+}
+
+bool lit_fichier_enregistrement(const QString& chemin, TFichier_enregistrement& resultat,
+                                const TProgression_lecture& progression) {
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly)) {
+        resultat = TFichier_enregistrement();
+        resultat.erreur = QStringLiteral("Impossible d'ouvrir le fichier %1").arg(chemin);
+        return false;
+    }
+    return lit_lignes_enregistrement(decoupe_lignes(fichier.readAll()), resultat, progression);
+}
+
+void adopte_fichier_enregistrement(TProgramme& programme, TRapport& rapport,
+                                   TFichier_enregistrement&& fichier, const QString& nom) {
+    rapport.texte("Label22", nom);
+    TEtat_acquisition& etat = programme.etat;
+    // The running results are those of the file, not of an earlier acquisition.
+    reinitialise_acquisition(programme.stock, etat);
+    programme.stock = std::move(fichier.stock);
+    programme.lignes = std::move(fichier.lignes);
+    // Already on disk: leaving the program after looking at a file writes no copy of it.
+    programme.enregistrement.nb_enreg_sauves = int(programme.lignes.parametres.size() - 1);
+    programme.enregistrement.dernier_fichier_auto.clear();
+
+    const std::int32_t n = programme.stock.nb_mesures;
+    etat.max_lu1 = fichier.max_lu1;
+    etat.min_lu1 = fichier.min_lu1;
+    etat.max_lu2 = fichier.max_lu2;
+    etat.min_lu2 = fichier.min_lu2;
+    if (n > 0) {
+        // The axes take in the whole file, as they would have during its acquisition.
+        elargit_axes(programme.multimetre_actif, rapport, etat.max_lu1, etat.max_lu2);
+        elargit_axes(programme.multimetre_actif, rapport, etat.min_lu1, etat.min_lu2);
+        rapport.texte("Label_y1_max_lu", regional::format_fixe(etat.max_lu1, 5, 1));
+        rapport.texte("Label_y1_min_lu", regional::format_fixe(etat.min_lu1, 5, 1));
+        rapport.texte("Label_y2_max_lu", regional::format_fixe(etat.max_lu2, 5, 1));
+        rapport.texte("Label_y2_min_lu", regional::format_fixe(etat.min_lu2, 5, 1));
+    }
+    if (fichier.premier_point_tracage > 0 && fichier.heure_t0.isValid()) {
+        etat.indice_t0 = fichier.premier_point_tracage;
+        etat.heure_t0 = fichier.heure_t0;
+    }
+
+    // New points are converted to the unit prefix of the loaded ones.
+    const QByteArray& unite = programme.multimetre_actif.unite[1];
+    const QByteArray& entre_crochets = fichier.unite_entete;
+    if (n > 0 && entre_crochets.endsWith(unite) && entre_crochets.size() - unite.size() <= 1) {
+        etat.prefixe_initial = entre_crochets.left(entre_crochets.size() - unite.size());
+        etat.prefixe_courant = etat.prefixe_initial;
+        etat.nb_decimales =
+            cherche_decimales(programme.reglages.nb_decimale_1, etat.prefixe_initial, "0");
+    }
+
+    recalcule_traceur(programme, rapport);
+
+    etat.reprise = true;
+    rapport.texte("Button_START", QStringLiteral("Continue"));
+    rapport.texte("Label_n", QString::number(n));
+    rapport.texte("Form3.Label1", QString::number(n));
+    rapport.texte("Label_multimetre", depuis_1252(fichier.nom_multimetre));
+    if (fichier.prefixe_lu) {
+        programme.reglages.prefixe = fichier.prefixe;
+        rapport.texte("Edit_Prefixe", depuis_1252(fichier.prefixe));
+    }
+
+    rapport.lignes_effacees();
+    const QList<QByteArray>& lignes = programme.lignes.principales;
+    for (qsizetype k = std::max<qsizetype>(0, lignes.size() - nb_lignes_montrees);
+         k < lignes.size(); ++k)
+        rapport.ligne_decodee(lignes.at(k));
+
+    etat.premier_trace = 1;
+    etat.dernier_trace = n;
+    rapport.retrace();
+}

@@ -1,0 +1,296 @@
+// Reopening files: a record file of this program is loaded into the store to be viewed and
+// continued ("Continue"), an instrument's own log is replayed through the line loop.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+
+#include "acquisition/boucle_lignes.h"
+#include "acquisition/chargement_enregistrement.h"
+#include "app/fenetre_principale.h"
+#include "app/question_3_boutons.h"
+#include "graphes/fenetre_graphes.h"
+#include "util/cp1252.h"
+
+namespace {
+
+// Beyond this many lines the list shown beside a question holds the beginning of the file only:
+// enough to tell its kind, and a list of millions of lines would take seconds to fill.
+constexpr int nb_lignes_memo3 = 20000;
+
+// The button follows "Start (base)": a file can be opened whenever an acquisition can be
+// started, that is when none runs (link test, baseline and tracing disable Start).
+class TSuivi_start : public QObject {
+public:
+    TSuivi_start(QWidget* start, QWidget* ouvrir) : QObject(start), ouvrir(ouvrir) {}
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (e->type() == QEvent::EnabledChange)
+            ouvrir->setEnabled(static_cast<QWidget*>(objet)->isEnabled());
+        return false;
+    }
+
+private:
+    QWidget* ouvrir;
+};
+
+// The wait cursor for the time of a load or a replay, whatever way it ends.
+class TCurseur_attente {
+public:
+    TCurseur_attente() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TCurseur_attente() { QApplication::restoreOverrideCursor(); }
+};
+
+QColor couleur_texte(const QWidget* w) {
+    return w->palette().color(QPalette::WindowText);
+}
+
+void colore(QLabel* l, const QColor& c) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+    l->repaint();
+}
+
+// The progress of reading a file, then of loading it: shown after a second, modal for the main
+// window, so that a slow stick or a week of records neither freezes the window nor lets another
+// action start meanwhile. Its first half is the reading, its second half the loading.
+void prepare_progression(QProgressDialog& progression, const QString& nom) {
+    progression.setObjectName(QStringLiteral("progression_ouverture"));
+    progression.setWindowTitle(QStringLiteral("Probelog"));
+    progression.setLabelText(QStringLiteral("Lecture de ") + nom);
+    progression.setCancelButtonText(QStringLiteral("Annuler"));
+    progression.setRange(0, 2000);
+    progression.setWindowModality(Qt::WindowModal);
+    progression.setMinimumDuration(1000);
+    progression.setAutoReset(false);
+    progression.setAutoClose(false);
+    progression.setValue(0);
+}
+
+// `fait` of `total` in the given half; false once the operator has abandoned.
+bool avance(QProgressDialog& progression, int moitie, qint64 fait, qint64 total) {
+    const int valeur = moitie * 1000 + int(total > 0 ? fait * 1000 / total : 1000);
+    if (valeur != progression.value()) progression.setValue(valeur);
+    QApplication::processEvents();
+    return !progression.wasCanceled();
+}
+
+// The whole file, read in pieces with its progress; false when it cannot be read or the reading
+// was abandoned.
+bool lit_en_morceaux(QFile& fichier, QByteArray& contenu, QProgressDialog& progression) {
+    const qint64 taille = fichier.size();
+    contenu.clear();
+    if (taille > 0) contenu.reserve(taille);
+    constexpr qint64 morceau = 1 << 20;
+    for (;;) {
+        const QByteArray lu = fichier.read(morceau);
+        if (lu.isEmpty()) return !fichier.error() || fichier.atEnd();
+        contenu += lu;
+        if (!avance(progression, 0, contenu.size(), taille)) return false;
+    }
+}
+
+} // namespace
+
+void TForm1::connecte_ouverture() {
+    Button_open_file->setToolTip(
+        QStringLiteral(" permet de visualiser un fichier existant ou de le  compléter   "));
+    Button_open_file->setEnabled(Button_START->isEnabled());
+    Button_START->installEventFilter(new TSuivi_start(Button_START, Button_open_file));
+    connect(Button_open_file, &QPushButton::clicked, this, [this] { Button_open_fileClick(); });
+
+    // The expected number of blocks of a replay, beside the point count.
+    Label_nmax_nf = new QLabel(QStringLiteral("=> nmax"), this);
+    Label_nmax_nf->setObjectName(QStringLiteral("Label_nmax_nf"));
+    Label_nmax_nf->setFont(Label_n->font());
+    Label_nmax_nf->setGeometry(Label_n->x() + 130, Label_n->y(), 200, Label_n->height());
+    Label_nmax_nf->hide();
+
+    // The lines of the file are shown beside the questions, over the window.
+    Memo3->setParent(this);
+    Memo3->setReadOnly(true);
+    Memo3->hide();
+    setAcceptDrops(true);
+}
+
+void TForm1::Button_open_fileClick() {
+    const int genre = question_3_boutons(
+        this,
+        QStringLiteral("\n ____________________________  Ouverture de fichiers textes "
+                       "______________________________________________ \n\n2 options \n\n"),
+        QStringLiteral(" fichier ProbeLOG "), QStringLiteral(" fichier d'acquisition AUTOmatique"),
+        QStringLiteral("Annuler"));
+    if (genre != 1 && genre != 2) return;
+    const QString titre = genre == 1
+                              ? QStringLiteral("Ouverture d'un fichier ProbeLOG")
+                              : QStringLiteral("Ouverture d'un fichier d'acquisition AUTOmatique");
+    const QString filtre =
+        QStringLiteral("Fichiers ProbeLOG et AUTO (*.txt);;Tous les fichiers (*)");
+    const QString chemin =
+        choix_fichier ? choix_fichier(titre, filtre)
+                      : QFileDialog::getOpenFileName(this, titre,
+                                                     programme.reglages.repertoire_travail, filtre);
+    if (chemin.isEmpty()) return;
+    ouvre_fichier(chemin, genre);
+}
+
+void TForm1::ouvre_fichier(const QString& chemin, int genre) {
+    const QString nom = QFileInfo(chemin).fileName();
+    // The file replaces the points and the decoded lines: ones not yet saved (a link test, a
+    // replay) are offered a save first.
+    const QList<QByteArray>& en_memoire = programme.lignes.parametres;
+    if (!en_memoire.isEmpty() &&
+        en_memoire.size() - 1 != programme.enregistrement.nb_enreg_sauves) {
+        const auto reponse = QMessageBox::question(
+            this, QStringLiteral("Probelog"),
+            QStringLiteral(" Les %1 mesures en mémoire ne sont pas enregistrées.\n\n Les "
+                           "enregistrer avant d'ouvrir <%2> ?")
+                .arg(programme.stock.nb_mesures)
+                .arg(nom),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (reponse == QMessageBox::Cancel || reponse == QMessageBox::NoButton) return;
+        if (reponse == QMessageBox::Yes) enregistrer_donnees();
+    }
+    QFile fichier(chemin);
+    QProgressDialog progression(this);
+    prepare_progression(progression, nom);
+    QByteArray contenu;
+    if (!fichier.open(QIODevice::ReadOnly) || !lit_en_morceaux(fichier, contenu, progression)) {
+        progression.reset();
+        if (!progression.wasCanceled())
+            QMessageBox::warning(this, QStringLiteral("Probelog"),
+                                 QStringLiteral("Impossible d'ouvrir le fichier %1").arg(chemin));
+        return;
+    }
+    QList<QByteArray> lignes;
+    {
+        TCurseur_attente attente;
+        lignes = decoupe_lignes(contenu);
+        contenu = QByteArray();
+    }
+    Memo3->setGeometry(Edit_y1_graduation->x(), 40, width() - Edit_y1_graduation->x() - 50, 345);
+    const QByteArray& repere = programme.multimetre_actif.fin_de_bloc;
+    const int longueur = longueur_bloc(lignes, repere);
+
+    // The other kind than asked: the operator sees the file's lines and decides.
+    const auto confirme = [&](const QString& question) {
+        progression.reset();
+        montre_memo3(lignes);
+        const bool oui = QMessageBox::question(this, QStringLiteral("Probelog"), question,
+                                               QMessageBox::Yes | QMessageBox::No |
+                                                   QMessageBox::Cancel) == QMessageBox::Yes;
+        Memo3->hide();
+        return oui;
+    };
+    if (genre == 1) {
+        if (longueur == 0)
+            charge_fichier_enregistrement(nom, std::move(lignes), progression);
+        else if (confirme(QStringLiteral(" problème avec le fichier <") + nom +
+                          QStringLiteral(">\n\n il semble que c'est un fichier d'acquisition "
+                                         "Automatique du multimètre  \n\n le traiter ainsi ?\n\n"
+                                         " longueur d'un bloc = ") +
+                          QString::number(longueur)))
+            relit_fichier_auto(nom, lignes, longueur);
+    } else {
+        if (longueur != 0)
+            relit_fichier_auto(nom, lignes, longueur);
+        else if (confirme(QStringLiteral(" Aucun bloc détecté avec le repère fin de bloc <") +
+                          depuis_1252(repere) + QStringLiteral("> dans le fichier <") + nom +
+                          QStringLiteral(">\n\n il semble que c'est un fichier ProbeLOG  "
+                                         "(vérifier ce repère dans les paramètres)\n\n Traiter "
+                                         "comme un fichier ProbeLOG ?\n\n")))
+            charge_fichier_enregistrement(nom, std::move(lignes), progression);
+    }
+}
+
+void TForm1::montre_memo3(const QList<QByteArray>& lignes) {
+    QString texte;
+    const qsizetype nombre = qMin<qsizetype>(lignes.size(), nb_lignes_memo3);
+    for (qsizetype k = 0; k < nombre; ++k) {
+        texte += depuis_1252(lignes.at(k));
+        texte += QLatin1Char('\n');
+    }
+    if (nombre < lignes.size())
+        texte += QStringLiteral("… (%1 lignes en tout)\n").arg(lignes.size());
+    Memo3->setPlainText(texte);
+    Memo3->show();
+    Memo3->raise();
+}
+
+void TForm1::charge_fichier_enregistrement(const QString& nom, QList<QByteArray> lignes,
+                                           QProgressDialog& progression) {
+    TCurseur_attente attente;
+    Label22->setText(nom);
+    colore(Label22, couleur_texte(CheckBox_y2));
+    // Nothing of the program changes until the file is read whole.
+    TFichier_enregistrement fichier;
+    const bool lu =
+        lit_lignes_enregistrement(std::move(lignes), fichier, [&](qint64 faites, qint64 total) {
+            return avance(progression, 1, faites, total);
+        });
+    progression.reset();
+    if (!lu) {
+        colore(Label22, couleur_texte(Label19));
+        if (!progression.wasCanceled())
+            QMessageBox::warning(this, QStringLiteral("Probelog"),
+                                 QStringLiteral("Fichier <") + nom + QStringLiteral("> : ") +
+                                     fichier.erreur + QStringLiteral("\n\nrien n'a été chargé."));
+        return;
+    }
+    adopte_fichier_enregistrement(programme, rapport(), std::move(fichier), nom);
+    if (form3) {
+        // The four charts show the file's points, not an earlier test's.
+        form3->reconstruit_graphes();
+        form3->Label1->setText(QString::number(programme.stock.nb_mesures));
+    }
+    colore(Label22, couleur_texte(Label19));
+}
+
+void TForm1::relit_fichier_auto(const QString& nom, const QList<QByteArray>& lignes, int longueur) {
+    TCurseur_attente attente;
+    Label22->setText(nom);
+    colore(Label22, couleur_texte(CheckBox_y2));
+    QStringList texte;
+    texte.reserve(lignes.size() + 1);
+    for (const QByteArray& ligne : lignes)
+        texte.append(depuis_1252(ligne));
+    // The expected number of blocks ("fin" included in the count of lines).
+    if (longueur > 0)
+        Label_nmax_nf->setText(QStringLiteral("   => ") +
+                               QString::number((texte.size() + 1) / longueur - 1));
+    Label_nmax_nf->show();
+    // No acquisition can start while the log is replayed.
+    const bool start_actif = Button_START->isEnabled();
+    Button_START->setEnabled(false);
+    rejoue_lignes(programme, rapport(), std::move(texte));
+    Button_START->setEnabled(start_actif);
+    Label_nmax_nf->hide();
+    colore(Label22, couleur_texte(Label19));
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* e) {
+    if (Button_open_file->isEnabled() && e->mimeData()->hasUrls() &&
+        e->mimeData()->urls().size() == 1 && e->mimeData()->urls().first().isLocalFile())
+        e->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* e) {
+    const QString chemin = e->mimeData()->urls().value(0).toLocalFile();
+    e->acceptProposedAction();
+    // After the drop has been answered: the questions are modal.
+    if (!chemin.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, chemin] { ouvre_fichier(chemin, 1); }, Qt::QueuedConnection);
+}

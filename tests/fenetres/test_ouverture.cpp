@@ -1,0 +1,331 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "app/fenetre_principale.h"
+#include "app/question_3_boutons.h"
+#include "outils_tests.h"
+#include "parametres/fichiers_parametres.h"
+#include "util/cp1252.h"
+
+namespace {
+
+TEST(Question3Boutons, DispositionDesBoutons) {
+    const QString court = QStringLiteral("\n2 options \n\n");
+    struct Cas {
+        const char* nom;
+        QString message;
+        QString textes[3];
+        int largeur;
+        int gauches[3]; // 0: no such button
+    } cas[] = {
+        {"trois", court, {"un", "deux", "trois"}, 550, {7, 184, 401}},
+        {"deux", court, {"un", "deux", ""}, 410, {10, 190, 0}},
+        {"un_centre", court, {"un", "", ""}, 200, {15, 0, 0}},
+        {"deux_sans_le_second", court, {"un", "", "trois"}, 340, {10, 0, 190}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TQuestion_3_boutons q(c.message, c.textes[0], c.textes[1], c.textes[2]);
+        EXPECT_EQ(q.windowTitle(), QStringLiteral(" P r o b e L O G "));
+        EXPECT_TRUE(q.isModal());
+        EXPECT_EQ(q.width(), c.largeur);
+        for (int k = 1; k <= 3; ++k) {
+            if (c.gauches[k - 1] == 0) {
+                EXPECT_EQ(q.bouton(k), nullptr) << k;
+                continue;
+            }
+            ASSERT_NE(q.bouton(k), nullptr) << k;
+            EXPECT_EQ(q.bouton(k)->x(), c.gauches[k - 1]) << k;
+            EXPECT_EQ(q.bouton(k)->width(), TQuestion_3_boutons::largeurs[k - 1]) << k;
+            EXPECT_EQ(q.bouton(k)->y(), q.height() - 50) << k;
+            EXPECT_EQ(q.bouton(k)->text(), c.textes[k - 1]);
+        }
+    }
+    // A long line widens the dialog to its width + 100; a last piece without a line feed is not
+    // measured.
+    const QString ligne(120, QLatin1Char('_'));
+    TQuestion_3_boutons large(QStringLiteral("\n") + ligne + QStringLiteral("\n"), "a", "b", "c");
+    const int attendu =
+        QFontMetrics(large.findChild<QLabel*>("message")->font()).horizontalAdvance(ligne) + 100;
+    EXPECT_EQ(large.width(), std::max(550, attendu));
+    EXPECT_EQ(large.bouton(1)->x(), (large.width() - 520) / 4);
+    TQuestion_3_boutons sans_fin(QStringLiteral("\n") + ligne, "a", "b", "c");
+    EXPECT_EQ(sans_fin.width(), 550);
+}
+
+TEST(Question3Boutons, ReponsesEtFermetureParLeCadre) {
+    struct Cas {
+        const char* nom;
+        std::function<void(TQuestion_3_boutons&)> geste;
+        int reponse;
+    } cas[] = {
+        {"premier", [](TQuestion_3_boutons& q) { q.bouton(1)->click(); }, 1},
+        {"second", [](TQuestion_3_boutons& q) { q.bouton(2)->click(); }, 2},
+        {"troisieme", [](TQuestion_3_boutons& q) { q.bouton(3)->click(); }, 3},
+        // Closing by the frame or Esc cancels (it used to answer the second button).
+        {"cadre", [](TQuestion_3_boutons& q) { q.close(); }, 3},
+        {"echap", [](TQuestion_3_boutons& q) { QTest::keyClick(&q, Qt::Key_Escape); }, 3},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TQuestion_3_boutons q(QStringLiteral("?\n"), "un", "deux", "trois");
+        QTimer::singleShot(0, &q, [&] { c.geste(q); });
+        q.exec();
+        EXPECT_EQ(q.reponse(), c.reponse);
+    }
+}
+
+// The main window with the example instrument (one time of day per line), files in a temporary
+// folder, the file dialog replaced by a chosen path.
+class Ouverture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        programme.dossier_reglages = dossier.path();
+        charge_parametres(programme);
+        programme.tableau.remplit_exemple();
+        programme.tableau.ecrit_cellule_active("::", "rep hms", 0);
+        programme.tableau.actualise_multimetre(programme.multimetre_actif);
+        programme.reglages.mode_demo = false;
+        programme.reglages.demo_rapide = true;
+        programme.reglages.nom_blocnote = "";
+        programme.reglages.repertoire_travail = avec_antislash(dossier.path());
+        form1 = std::make_unique<TForm1>(programme);
+        form1->fin_programme = [](int) {};
+        form1->ouverture_fichier = [](const QString&) {};
+        form1->relie_fenetres(nullptr, nullptr);
+        form1->applique_reglages();
+        form1->actualise_affichage_multimetre();
+        form1->resize(1696, 754);
+        form1->choix_fichier = [this](const QString& titre, const QString& filtre) {
+            titres.append(titre);
+            EXPECT_EQ(filtre,
+                      QStringLiteral("Fichiers ProbeLOG et AUTO (*.txt);;Tous les fichiers (*)"));
+            return fichier_choisi;
+        };
+
+        // A record file of 70 lines and an instrument log of 12-line blocks.
+        enregistrement = {"Forage-2-heure-WTW3430\tn\theure\theure-tra\xE7"
+                          "age\tconductivit\xE9[\xB5S/cm]\ttemp\xE9rature"};
+        for (int n = 1; n <= 69; ++n)
+            enregistrement.append("01/05/2024 14:01:" + QByteArray::number(n % 60) + '\t' +
+                                  QByteArray::number(n) + "\t04:19:39\t\t " +
+                                  QByteArray::number(600 + n) + ",000\t22,9");
+        ASSERT_TRUE(ecrit_fichier(chemin("essai.txt"), enregistrement.join("\r\n") + "\r\n"));
+        QByteArray journal = "Multi 3430\r\nfichier auto\r\n\r\nentete\r\n";
+        for (int i = 0; i < 5; ++i) {
+            journal += "Cond " + QByteArray::number(500 + i) + " \xB5S/cm 22.9 \xB0" + "C\r\n";
+            for (int k = 0; k < 9; ++k)
+                journal += "ligne " + QByteArray::number(k) + "\r\n";
+            journal += "26.09.2009 04:19:" + QByteArray::number(40 + i) + "\r\n" +
+                       programme.multimetre_actif.fin_de_bloc + "____\r\n";
+        }
+        ASSERT_TRUE(ecrit_fichier(chemin("auto.txt"), journal));
+    }
+
+    QString chemin(const char* nom) const { return dossier.filePath(QString::fromLatin1(nom)); }
+
+    // Clicks "open", answers the three-button question with `genre` (0: closes it by its frame),
+    // then the cross-check question, if one comes, with `reponse`; returns that question's text
+    // and whether the file's lines were shown beside it.
+    QString ouvre(int genre, const QString& fichier, QMessageBox::StandardButton reponse,
+                  bool* memo3_visible = nullptr) {
+        fichier_choisi = fichier;
+        QString question;
+        QTimer attente;
+        QObject::connect(&attente, &QTimer::timeout, [&] {
+            QWidget* boite = QApplication::activeModalWidget();
+            if (auto* q = qobject_cast<TQuestion_3_boutons*>(boite)) {
+                if (genre == 0)
+                    q->close();
+                else
+                    q->bouton(genre)->click();
+            } else if (auto* m = qobject_cast<QMessageBox*>(boite)) {
+                question = m->text();
+                if (memo3_visible) *memo3_visible = !form1->Memo3->isHidden();
+                m->button(reponse)->click();
+            }
+        });
+        attente.start(10);
+        form1->Button_open_file->click();
+        attente.stop();
+        return question;
+    }
+
+    QTemporaryDir dossier;
+    TProgramme programme;
+    std::unique_ptr<TForm1> form1;
+    QList<QByteArray> enregistrement;
+    QString fichier_choisi;
+    QStringList titres;
+};
+
+TEST_F(Ouverture, FichierProbelogChargePuisContinue) {
+    EXPECT_TRUE(form1->Button_open_file->isEnabled());
+    EXPECT_EQ(form1->Button_open_file->toolTip(),
+              QStringLiteral(" permet de visualiser un fichier existant ou de le  compléter   "));
+    EXPECT_TRUE(ouvre(1, chemin("essai.txt"), QMessageBox::No).isEmpty());
+    EXPECT_EQ(titres, QStringList{QStringLiteral("Ouverture d'un fichier ProbeLOG")});
+    EXPECT_EQ(programme.stock.nb_mesures, 69);
+    EXPECT_EQ(programme.stock.capacite_mesures, 10070);
+    EXPECT_EQ(form1->Button_START->text(), QStringLiteral("Continue"));
+    EXPECT_EQ(form1->Label_n->text(), QStringLiteral("69"));
+    EXPECT_EQ(form1->Label22->text(), QStringLiteral("essai.txt"));
+    EXPECT_EQ(form1->Edit_Prefixe->text(), QStringLiteral("Forage-2"));
+    EXPECT_EQ(form1->Label_multimetre->text(), QStringLiteral("WTW3430"));
+    EXPECT_TRUE(form1->Memo3->isHidden());
+    EXPECT_EQ(programme.lignes.principales, enregistrement);
+
+    // "Continue" with the demonstration: the loaded rows, then the new ones, one header.
+    form1->CheckBox_demo->setChecked(true);
+    QTimer surveillant;
+    bool ouvrir_pendant = true;
+    QObject::connect(&surveillant, &QTimer::timeout, [&] {
+        if (programme.stock.nb_mesures > 69) ouvrir_pendant = form1->Button_open_file->isEnabled();
+        if (programme.stock.nb_mesures >= 72) programme.etat.arret = true;
+    });
+    surveillant.start(5);
+    QTimer::singleShot(20000, [this] { programme.etat.arret = true; });
+    form1->Button_START->click();
+    surveillant.stop();
+    const QList<QByteArray>& lignes = programme.lignes.principales;
+    ASSERT_GE(lignes.size(), 73);
+    EXPECT_EQ(lignes.mid(0, 70), enregistrement);
+    EXPECT_EQ(lignes.at(70).split('\t').value(1), "70");
+    EXPECT_EQ(programme.stock.capacite_mesures, 10070);
+    // No file can be opened while an acquisition runs.
+    EXPECT_FALSE(ouvrir_pendant);
+}
+
+// A test whose t0 was marked goes on tracing when continued: no t0 button, the tracing time of
+// the new rows follows on from the file's.
+TEST_F(Ouverture, ContinuerUnTracageSansNouveauT0) {
+    Locale_temporaire regional(QStringLiteral("fr_FR"));
+    for (int n = 30; n <= 69; ++n) {
+        QList<QByteArray> colonnes = enregistrement[n].split('\t');
+        colonnes[0] = "01/05/2024 14:" + QByteArray::number(n / 60).rightJustified(2, '0') + ':' +
+                      QByteArray::number(n % 60).rightJustified(2, '0');
+        colonnes[3] = "00:00:" + QByteArray::number(n - 30).rightJustified(2, '0');
+        enregistrement[n] = colonnes.join('\t');
+    }
+    ASSERT_TRUE(ecrit_fichier(chemin("tracage.txt"), enregistrement.join("\r\n") + "\r\n"));
+    ouvre(1, chemin("tracage.txt"), QMessageBox::No);
+    ASSERT_EQ(programme.etat.indice_t0, 30);
+    EXPECT_EQ(programme.etat.heure_t0, QDateTime(QDate(2024, 5, 1), QTime(14, 0, 30)));
+
+    form1->CheckBox_demo->setChecked(true);
+    bool question_vue = false;
+    QTimer surveillant;
+    QObject::connect(&surveillant, &QTimer::timeout, [&] {
+        if (!form1->Panel_question->isHidden()) question_vue = true;
+        if (programme.stock.nb_mesures >= 71) programme.etat.arret = true;
+    });
+    surveillant.start(5);
+    QTimer::singleShot(20000, [this] { programme.etat.arret = true; });
+    form1->Button_START->click();
+    surveillant.stop();
+    EXPECT_FALSE(question_vue);
+    EXPECT_EQ(programme.etat.indice_t0, 30);
+    ASSERT_GE(programme.lignes.principales.size(), 72);
+    EXPECT_FALSE(programme.lignes.principales.at(70).split('\t').value(3).isEmpty());
+}
+
+TEST_F(Ouverture, QuestionsDeControleEtAnnulations) {
+    // Cancelled by the frame: no file dialog, nothing loaded.
+    ouvre(0, chemin("essai.txt"), QMessageBox::No);
+    EXPECT_TRUE(titres.isEmpty());
+    EXPECT_EQ(programme.stock.nb_mesures, 0);
+    // File dialog cancelled.
+    ouvre(1, QString(), QMessageBox::No);
+    EXPECT_EQ(programme.stock.nb_mesures, 0);
+
+    // A record file asked for as an automatic file: the question, the lines beside it; No loads
+    // nothing.
+    bool memo3 = false;
+    QString q = ouvre(2, chemin("essai.txt"), QMessageBox::No, &memo3);
+    EXPECT_EQ(titres.last(), QStringLiteral("Ouverture d'un fichier d'acquisition AUTOmatique"));
+    EXPECT_TRUE(q.startsWith(QStringLiteral(" Aucun bloc détecté avec le repère fin de bloc <") +
+                             depuis_1252(programme.multimetre_actif.fin_de_bloc) +
+                             QStringLiteral("> dans le fichier <essai.txt>")))
+        << q.toStdString();
+    EXPECT_TRUE(memo3);
+    EXPECT_TRUE(form1->Memo3->isHidden());
+    EXPECT_EQ(programme.stock.nb_mesures, 0);
+    // Yes: loaded as a record file.
+    ouvre(2, chemin("essai.txt"), QMessageBox::Yes);
+    EXPECT_EQ(programme.stock.nb_mesures, 69);
+
+    // An automatic file asked for as a record file: its block length; Yes replays it.
+    q = ouvre(1, chemin("auto.txt"), QMessageBox::Yes, &memo3);
+    EXPECT_TRUE(q.startsWith(QStringLiteral(" problème avec le fichier <auto.txt>")));
+    EXPECT_TRUE(q.endsWith(QStringLiteral(" longueur d'un bloc = 12"))) << q.toStdString();
+    EXPECT_TRUE(memo3);
+    EXPECT_EQ(programme.stock.nb_mesures, 5);
+    EXPECT_DOUBLE_EQ(programme.stock.point(5).grandeur1, 504);
+    EXPECT_FALSE(programme.etat.relecture);
+    EXPECT_TRUE(form1->Label_nmax_nf->isHidden());
+    EXPECT_TRUE(form1->Button_stop->isEnabled());
+    // The replayed points are not saved yet: opening another file offers to save them first;
+    // Cancel keeps them.
+    q = ouvre(1, chemin("essai.txt"), QMessageBox::Cancel);
+    EXPECT_EQ(q, QStringLiteral(" Les 5 mesures en mémoire ne sont pas enregistrées.\n\n Les "
+                                "enregistrer avant d'ouvrir <essai.txt> ?"));
+    EXPECT_EQ(programme.stock.nb_mesures, 5);
+    ouvre(1, chemin("essai.txt"), QMessageBox::No);
+    EXPECT_EQ(programme.stock.nb_mesures, 69);
+}
+
+TEST_F(Ouverture, FichierIllisibleOuMalForme) {
+    ouvre(1, chemin("essai.txt"), QMessageBox::No);
+    ASSERT_EQ(programme.stock.nb_mesures, 69);
+    QList<QByteArray> mauvais = enregistrement;
+    mauvais[7] = "01/05/2024 14:01:07\t7\t04:19:39\t\t1,2,3\t22,9";
+    ASSERT_TRUE(ecrit_fichier(chemin("mauvais.txt"), mauvais.join("\r\n")));
+    struct Cas {
+        const char* fichier;
+        QString message;
+    } cas[] = {
+        {"mauvais.txt", QStringLiteral("Fichier <mauvais.txt> : ligne 8 : '1,2,3' n'est pas une "
+                                       "valeur en virgule flottante correcte\n\nrien n'a été "
+                                       "chargé.")},
+        {"absent.txt", QStringLiteral("Impossible d'ouvrir le fichier ") + chemin("absent.txt")},
+    };
+    for (const Cas& c : cas) {
+        Locale_temporaire regional(QStringLiteral("fr_FR"));
+        EXPECT_EQ(ouvre(1, chemin(c.fichier), QMessageBox::Ok), c.message);
+        // The earlier file stays whole.
+        EXPECT_EQ(programme.stock.nb_mesures, 69);
+        EXPECT_EQ(programme.lignes.principales, enregistrement);
+    }
+}
+
+TEST_F(Ouverture, FichierDeposeSurLaFenetre) {
+    QMimeData donnees;
+    donnees.setUrls({QUrl::fromLocalFile(chemin("essai.txt"))});
+    QDragEnterEvent entree(QPoint(10, 10), Qt::CopyAction, &donnees, Qt::LeftButton,
+                           Qt::NoModifier);
+    QApplication::sendEvent(form1.get(), &entree);
+    EXPECT_TRUE(entree.isAccepted());
+    QDropEvent depot(QPointF(10, 10), Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form1.get(), &depot);
+    QElapsedTimer chrono;
+    chrono.start();
+    while (programme.stock.nb_mesures == 0 && chrono.elapsed() < 5000)
+        QApplication::processEvents();
+    EXPECT_EQ(programme.stock.nb_mesures, 69);
+    EXPECT_EQ(form1->Button_START->text(), QStringLiteral("Continue"));
+}
+
+} // namespace
