@@ -231,6 +231,19 @@ bool TJournal_acquisition::conclut(const TProgramme& programme) {
     return true;
 }
 
+void TJournal_acquisition::adopte(const TProgramme& programme, const QString& chemin,
+                                  qint64 taille_entiere) {
+    ferme();
+    chemin_ = chemin;
+    generation = programme.lignes.generation;
+    premiere_ligne = programme.lignes.principales.value(0);
+    nb_ecrites = programme.lignes.principales.size();
+    taille_sure = taille_entiere;
+    nouveau_depart = false;
+    erreur_signalee = false;
+    depuis_echec.invalidate();
+}
+
 QList<TJournal_trouve> journaux_interrompus(const QString& dossier, const QString& sauf) {
     QList<TJournal_trouve> trouves;
     const QDir d(dossier);

@@ -41,6 +41,10 @@ public:
     bool conclut(const TProgramme& programme);
     // Closes the journal and leaves it on disk.
     void ferme();
+    // A journal left by an interrupted run, reloaded as the decoded lines: it becomes this
+    // acquisition's journal, its first `taille_entiere` bytes holding those lines (a row cut
+    // beyond them goes at the next write).
+    void adopte(const TProgramme& programme, const QString& chemin, qint64 taille_entiere);
 
     bool ouvert() const { return fichier.isOpen(); }
     const QString& chemin() const { return chemin_; }

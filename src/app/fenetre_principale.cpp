@@ -621,6 +621,8 @@ void TForm1::FormActivate() {
             }
         }
     }
+    // 5. First activation: a test that was interrupted is offered back, once the window shows.
+    if (premiere_activation) QTimer::singleShot(0, this, [this] { propose_reprise_journaux(); });
     premiere_activation = false;
 }
 

@@ -94,6 +94,13 @@ public:
     void charge_repertoire();
     bool choix_repertoire_en_cours() const;
 
+    // Journals left by runs that did not end properly, offered at the first activation: each
+    // can be reopened (ready for "Continue") or set aside; none is deleted.
+    enum class TReprise { rouvrir, mettre_de_cote, plus_tard };
+    void propose_reprise_journaux();
+    // Asks the operator about one journal (tests replace it).
+    std::function<TReprise(const QString& texte)> question_reprise;
+
     // Reopening files: the "open" button's dialogue, then the file as a record file (1) or an
     // instrument's own log (2), each cross-checked with the file's content.
     void Button_open_fileClick();

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 
+#include "acquisition/journal_acquisition.h"
 #include "app/fenetre_principale.h"
 #include "app/panneau_repertoire.h"
 #include "outils_disque.h"
@@ -624,6 +625,94 @@ TEST_F(Form1Test, SauvegardePeriodiqueEnEchecEnRougePuisReprise) {
         EXPECT_EQ(form1->Label22->text(), liste[0]);
         EXPECT_EQ(lit_fichier(QDir(dossier_auto).filePath(liste[0])),
                   QByteArray("entete\r\nligne 1\r\nligne 2\r\n"));
+    }
+}
+
+TEST_F(Form1Test, EssaiInterrompuProposeAuDemarrage) {
+    using Reprise = TForm1::TReprise;
+    const QByteArray entete = "Forage1-heure-DEMO\tn\theure\theure-tra\xE7"
+                              "age\tconductivit\xE9[\xB5S/cm]\ttemp\xE9rature";
+    QByteArray lignes = entete + "\r\n";
+    for (int n = 1; n <= 3; ++n)
+        lignes += "01/05/2024 14:00:0" + QByteArray::number(n) + "\t" + QByteArray::number(n) +
+                  "\t\t\t 61" + QByteArray::number(n) + ",000\t22,9\r\n";
+    // The row being written when the program was killed.
+    const QByteArray journal = lignes + "01/05/2024 14:00:04\t4\t\t\t 6";
+    const QString dossier_auto = QDir(travail.path()).filePath(QStringLiteral("sauvegarde_auto"));
+    const QString nom = QStringLiteral("2024-05-01 14H00'00 Forage1 en_cours.txt");
+    const QString chemin = QDir(dossier_auto).filePath(nom);
+    for (const Reprise choix : {Reprise::plus_tard, Reprise::mettre_de_cote, Reprise::rouvrir}) {
+        SCOPED_TRACE(int(choix));
+        QDir(dossier_auto).removeRecursively();
+        QDir().mkpath(dossier_auto);
+        ASSERT_TRUE(ecrit_fichier(chemin, journal));
+        programme.journal = std::make_shared<TJournal_acquisition>();
+        form1 = std::make_unique<TForm1>(programme);
+        form1->fin_programme = [this](int code) { code_de_fin = code; };
+        form1->ouverture_fichier = [](const QString&) {};
+        form1->relie_fenetres(nullptr, nullptr);
+        QStringList questions;
+        form1->question_reprise = [&](const QString& texte) {
+            questions.append(texte);
+            return choix;
+        };
+        // Asked once the window shows, with the test, the time and the points it holds.
+        form1->show();
+        form1->activateWindow();
+        QElapsedTimer chrono;
+        chrono.start();
+        while (questions.isEmpty() && !chrono.hasExpired(3000))
+            QTest::qWait(20);
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_TRUE(questions[0].startsWith(QStringLiteral(
+            "Un essai ne s'est pas terminé normalement :\n\nessai « Forage1-heure-DEMO » "
+            "interrompu le ")))
+            << questions[0].toStdString();
+        EXPECT_TRUE(questions[0].contains(QStringLiteral(" : 3 points\n\njournal : ") +
+                                          QDir::toNativeSeparators(chemin)));
+        questions.clear();
+        form1->propose_reprise_journaux();
+        const QStringList restants = QDir(dossier_auto).entryList(QDir::Files);
+        if (choix == Reprise::plus_tard) {
+            // Offered again; nothing loaded, nothing moved.
+            EXPECT_EQ(questions.size(), 1);
+            EXPECT_EQ(restants, QStringList{nom});
+            EXPECT_EQ(programme.stock.nb_mesures, 0);
+        } else if (choix == Reprise::mettre_de_cote) {
+            // Renamed, never deleted, and no longer offered.
+            EXPECT_TRUE(questions.isEmpty());
+            EXPECT_EQ(restants,
+                      QStringList{QStringLiteral("2024-05-01 14H00'00 Forage1 interrompu.txt")});
+            EXPECT_EQ(lit_fichier(QDir(dossier_auto).filePath(restants.value(0))), journal);
+        } else {
+            // Loaded as a record file without the cut row, ready to be continued.
+            EXPECT_TRUE(questions.isEmpty());
+            ASSERT_EQ(programme.stock.nb_mesures, 3);
+            EXPECT_EQ(form1->Button_START->text(), QStringLiteral("Continue"));
+            // "Continue" with the demonstration, then "Stop + save": one record file with the
+            // three rows and the new ones, and the journal is gone.
+            pilote([&] { form1->Button_START->click(); },
+                   [&] {
+                       if (programme.stock.nb_mesures < 6) return false;
+                       // The new rows went on in the same journal, after its whole lines.
+                       QByteArray attendu;
+                       for (const QByteArray& l : programme.lignes.principales)
+                           attendu += l + "\r\n";
+                       EXPECT_EQ(lit_fichier(chemin), attendu);
+                       form1->Button_stop->click();
+                       return true;
+                   });
+            const QStringList liste = fichiers();
+            ASSERT_EQ(liste.size(), 1);
+            const QByteArray fichier = lit_fichier(QDir(travail.path()).filePath(liste[0]));
+            EXPECT_TRUE(fichier.startsWith(lignes)) << fichier.left(400).constData();
+            EXPECT_EQ(fichier.count("\r\n"), programme.stock.nb_mesures + 1);
+            EXPECT_TRUE(QDir(dossier_auto).entryList({QStringLiteral("*en_cours*")}).isEmpty());
+        }
+        form1.reset();
+        programme.journal.reset();
+        programme.stock.nb_mesures = 0;
+        programme.etat.reprise = false;
     }
 }
 

@@ -83,6 +83,13 @@ TEST_F(Journal_execution, SigkillLaisseUnJournalCompletQueLeDemarrageSuivantSign
         << noms[0].toStdString();
     verifie_numerotation(lignes_journal(noms[0]), n);
 
+    // It opens like any record file.
+    const Resultat relu = lance({QStringLiteral("--ouvrir"), QDir(dossier_auto()).filePath(noms[0]),
+                                 QStringLiteral("--sortie"), chemin("relu.txt")});
+    EXPECT_EQ(relu.code, 0) << relu.erreurs.toStdString();
+    EXPECT_EQ(relu.ligne("points : "), QString::number(n));
+    EXPECT_EQ(lit_fichier(chemin("relu.txt")), lit_fichier(QDir(dossier_auto()).filePath(noms[0])));
+
     // The next start tells where it is and what it holds, and leaves it there.
     const Resultat suivant = lance({QStringLiteral("--demo"), QStringLiteral("3"),
                                     QStringLiteral("--sortie"), chemin("demo.txt")});
