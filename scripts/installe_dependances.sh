@@ -8,6 +8,7 @@ paquets=(
   libgtest-dev libbenchmark-dev
   socat xvfb xauth imagemagick fonts-dejavu-core
   dpkg-dev file help2man
+  qt6-translations-l10n openbox xdotool x11-utils
 )
 manquants=()
 for p in "${paquets[@]}"; do

@@ -36,7 +36,14 @@ void boucle_caracteres(TProgramme& programme, TRapport& rapport, TSource_caracte
     programme.tableau.actualise_multimetre(programme.multimetre_actif);
     etat.nb_lectures = 0;
     const bool demo = programme.reglages.mode_demo;
-    if (demo) applique_demo(programme, rapport);
+    if (demo) applique_demo(programme, &rapport);
+    // Until the loop ends, however it ends, a new reading of the table keeps the demonstration's
+    // description: the synthetic record stays decodable.
+    struct TDemo_en_cours {
+        bool& drapeau;
+        ~TDemo_en_cours() { drapeau = false; }
+    } fin_demo{etat.demo_en_cours};
+    etat.demo_en_cours = demo;
 
     TContexte_decodage contexte;
     TDecompte_go legende_go;

@@ -49,7 +49,8 @@ QByteArray hms(qint64 secondes) {
 // printf "%3.1g" with the PC decimal sign.
 QString format_g31(double valeur) {
     char tampon[64];
-    std::snprintf(tampon, sizeof tampon, "%3.1g", valeur);
+    // Adding +0 turns a negative zero into zero: no "-0" on screen.
+    std::snprintf(tampon, sizeof tampon, "%3.1g", valeur + 0.0);
     for (char* c = tampon; *c; ++c)
         if (*c == '.' || *c == ',') *c = regional::signe_decimal();
     return QString::fromLatin1(tampon);
@@ -346,8 +347,17 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
         ph = 7.1 + QRandomGenerator::global()->bounded(100) / 100.0;
         ox = 80 + QRandomGenerator::global()->bounded(2000) / 100.0;
     }
+    // The demonstration's rows count one second a point whatever the PC clock did; the point
+    // keeps the row's time, so that the area shown is the one the saved file gives.
+    QByteArray heure_demo;
+    if (demo_caracteres) {
+        heure_demo.reserve(date.octets.size() + 9);
+        heure_demo += date.octets;
+        heure_demo += ' ';
+        heure_demo += hms(n);
+    }
     TMesure& point = stock.point(n);
-    point.fixe_heure(heure_octets);
+    point.fixe_heure(demo_caracteres ? heure_demo : heure_octets);
     point.grandeur1 = g1;
     point.grandeur2 = g2;
     point.ph = ph;
@@ -387,12 +397,7 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
 
     QByteArray ligne;
     ligne.reserve(heure_octets.size() + contexte.texte_heure.size() + fin_ligne.size() + 16);
-    if (demo_caracteres) {
-        ligne += date.octets;
-        ligne += ' ';
-        ligne += hms(n);
-    } else
-        ligne += heure_octets;
+    ligne += demo_caracteres ? heure_demo : heure_octets;
     ligne += '\t';
     ligne += QByteArray::number(n);
     ligne += '\t';

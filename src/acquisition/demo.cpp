@@ -25,10 +25,10 @@ QString texte_demo(const TProgramme& programme) {
                           "_____________________________|");
 }
 
-void applique_demo(TProgramme& programme, TRapport& rapport) {
+void applique_demo(TProgramme& programme, TRapport* rapport) {
     TMultimetre& m = programme.multimetre_actif;
     programme.reglages.nom_multimetre = "DEMO";
-    rapport.texte("Label_multimetre", QStringLiteral("DEMO"));
+    if (rapport) rapport->texte("Label_multimetre", QStringLiteral("DEMO"));
     m.grandeur[1] = vers_1252(QStringLiteral("conductivité"));
     m.repere[1] = "Cond";
     m.exclusion.clear();

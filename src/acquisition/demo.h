@@ -18,5 +18,6 @@ QString texte_demo(const TProgramme& programme);
 
 // For the run of a demonstration the active instrument reads the synthetic record:
 // "conductivité" by its marker "Cond", field 2, and "température", field 4 (the table's
-// separators, units, colours and axes are kept). Holds until the instrument is read again.
-void applique_demo(TProgramme& programme, TRapport& rapport);
+// separators, units, colours and axes are kept). While the demonstration runs, a new reading of
+// the instrument applies it again (actualise_multimetre).
+void applique_demo(TProgramme& programme, TRapport* rapport);

@@ -77,6 +77,9 @@ struct TEtat_acquisition {
     // Lines that could not be decoded (a bad number): rejected, journaled and counted.
     std::int32_t nb_lignes_rejetees = 0;
 
+    // A demonstration loop runs: the active instrument reads the synthetic record until it ends.
+    bool demo_en_cours = false;
+
     bool t0_marque() const { return indice_t0 != indice_t0_non_marque; }
     bool est_point_tracage(std::int32_t n) const { return n >= indice_t0; }
 };

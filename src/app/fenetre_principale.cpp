@@ -144,10 +144,10 @@ const QImage& TForm1::image_courbes() const {
 
 void TForm1::construit_controles() {
     // Left column of buttons.
-    Button_parametres = cree<QPushButton>(this, "Button_parametres", 8, 6, 125, 28);
+    Button_parametres = cree<QPushButton>(this, "Button_parametres", 8, 6, 134, 28);
     Button_parametres->setText(QStringLiteral("Paramètres"));
     Button_parametres->setFont(police(14, false, true));
-    Button_enreg_param = cree<QPushButton>(this, "Button_enreg_param", 8, 38, 125, 28);
+    Button_enreg_param = cree<QPushButton>(this, "Button_enreg_param", 8, 38, 134, 28);
     Button_enreg_param->setText(QStringLiteral("save paramètres"));
     Button_enreg_param->setFont(police(14, false, true));
     Button_enreg_param->setToolTip(
@@ -161,31 +161,33 @@ void TForm1::construit_controles() {
     CheckBox_demo->setToolTip(QStringLiteral("y = A0.exp(-(t-t0)^2/(a.t+b))"));
     CheckBox_demo->setChecked(true);
 
+    // A disabled button must look disabled: the red is for the enabled state only.
     const QString rouge_gras =
-        QStringLiteral("QPushButton { color: rgb(200, 0, 0); font-weight: bold; }");
-    Button_test_com = cree<QPushButton>(this, "Button_test_com", 8, 108, 125, 36);
+        QStringLiteral("QPushButton { color: rgb(200, 0, 0); font-weight: bold; }"
+                       "QPushButton:disabled { color: rgb(150, 150, 150); font-weight: normal; }");
+    Button_test_com = cree<QPushButton>(this, "Button_test_com", 8, 108, 134, 36);
     Button_test_com->setText(QStringLiteral("test COM"));
-    Button_test_com->setFont(police(16));
+    Button_test_com->setFont(police(15));
     Button_test_com->setStyleSheet(rouge_gras);
     Button_test_com->setToolTip(QStringLiteral("bouton de test initial et d'arrêt du test  "));
-    Button_START = cree<QPushButton>(this, "Button_START", 8, 150, 125, 36);
+    Button_START = cree<QPushButton>(this, "Button_START", 8, 150, 134, 36);
     Button_START->setText(QStringLiteral("Start (base)"));
-    Button_START->setFont(police(16));
+    Button_START->setFont(police(15));
     Button_START->setStyleSheet(rouge_gras);
     Button_START->setToolTip(QStringLiteral("  acquisition de la ligne de base  "));
-    Button_stop = cree<QPushButton>(this, "Button_stop", 8, 192, 125, 36);
+    Button_stop = cree<QPushButton>(this, "Button_stop", 8, 192, 134, 36);
     Button_stop->setText(QStringLiteral("Stop + save"));
-    Button_stop->setFont(police(16));
+    Button_stop->setFont(police(15));
     Button_stop->setToolTip(QStringLiteral("arrêt de l'acquisition et enregistrement"));
     Button_stop->setEnabled(false);
-    Button_exit_ = cree<QPushButton>(this, "Button_exit_", 8, 234, 125, 36);
+    Button_exit_ = cree<QPushButton>(this, "Button_exit_", 8, 234, 134, 36);
     Button_exit_->setText(QStringLiteral("exit + save"));
-    Button_exit_->setFont(police(16));
+    Button_exit_->setFont(police(15));
     Button_exit_->setToolTip(QStringLiteral("sortie avec enregistrement (F12)"));
-    Button_open_file = cree<QPushButton>(this, "Button_open_file", 138, 234, 60, 36);
+    Button_open_file = cree<QPushButton>(this, "Button_open_file", 146, 234, 56, 36);
     Button_open_file->setText(QStringLiteral("open"));
     Button_open_file->setFont(police(14));
-    Button1 = cree<QPushButton>(this, "Button1", 8, 278, 125, 28);
+    Button1 = cree<QPushButton>(this, "Button1", 8, 278, 134, 28);
     Button1->setText(QStringLiteral("Graphiques associés"));
     Button1->setFont(police(11));
     Button1->setToolTip(QStringLiteral("si 3 sondes connectées "));
@@ -259,13 +261,13 @@ void TForm1::construit_controles() {
         etiquette(this, "Label_graduation_y1", QStringLiteral("graduation"), 700, 106, 80, 22, 14);
     Edit_y1_graduation = cree<QLineEdit>(this, "Edit_y1_graduation", 782, 104, 90, 26);
     Edit_y1_graduation->setText(QStringLiteral("200"));
-    Label1 = etiquette(this, "Label1", QStringLiteral("max Y"), 884, 46, 60, 22, 14);
+    Label1 = etiquette(this, "Label1", QStringLiteral("max Y"), 874, 46, 70, 22, 12);
     Edit_max_y2 = cree<QLineEdit>(this, "Edit_max_y2", 946, 44, 90, 26);
     Edit_max_y2->setText(QStringLiteral("1000"));
-    Label3 = etiquette(this, "Label3", QStringLiteral("min Y"), 884, 76, 60, 22, 14);
+    Label3 = etiquette(this, "Label3", QStringLiteral("min Y"), 874, 76, 70, 22, 12);
     Edit_min_y2 = cree<QLineEdit>(this, "Edit_min_y2", 946, 74, 90, 26);
     Edit_min_y2->setText(QStringLiteral("400"));
-    Label6 = etiquette(this, "Label6", QStringLiteral("graduation"), 884, 106, 60, 22, 14);
+    Label6 = etiquette(this, "Label6", QStringLiteral("graduation"), 874, 106, 70, 22, 12);
     Edit_y2_graduation = cree<QLineEdit>(this, "Edit_y2_graduation", 946, 104, 90, 26);
     Edit_y2_graduation->setText(QStringLiteral("200"));
     for (QLabel* l : {Label1, Label3, Label6})
@@ -364,6 +366,7 @@ void TForm1::construit_controles() {
 
     construit_panneau_courbes();
     construit_panneau_question();
+    construit_pouls();
 
     ListBox1 = cree<QListWidget>(this, "ListBox1", 872, 216, 120, 450);
     ListBox1->setToolTip(QStringLiteral("double clik pour  valider"));
@@ -576,6 +579,11 @@ void TForm1::changeEvent(QEvent* e) {
 
 void TForm1::FormActivate() {
     const QRect ecran = screen() ? screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
+    // Never wider or taller than the screen: on a field laptop (1366x768, 1280x720) the whole
+    // top band stays in view and the plot takes the rest.
+    const QMargins bords = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    setMinimumSize(std::min(largeur_minimale, ecran.width() - bords.left() - bords.right() - 1),
+                   std::min(560, ecran.height() - bords.top() - bords.bottom() - 1));
     // 1. Maximised when it was at the last run.
     if (premiere_activation && programme.reglages.fenetre_maximale) showMaximized();
     // 2.
@@ -583,8 +591,13 @@ void TForm1::FormActivate() {
     // 3. At least the screen width less 300 pixels, centred.
     if (!isMaximized()) {
         if (width() < ecran.width() - 300) resize(ecran.width() - 300, height());
-        move(ecran.x() + (ecran.width() - frameGeometry().width()) / 2,
-             ecran.y() + (ecran.height() - frameGeometry().height()) / 2);
+        const QMargins cadre = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        const int largeur_max = ecran.width() - cadre.left() - cadre.right();
+        const int hauteur_max = ecran.height() - cadre.top() - cadre.bottom();
+        if (width() > largeur_max || height() > hauteur_max)
+            resize(std::min(width(), largeur_max), std::min(height(), hauteur_max));
+        move(ecran.x() + std::max(0, (ecran.width() - frameGeometry().width()) / 2),
+             ecran.y() + std::max(0, (ecran.height() - frameGeometry().height()) / 2));
     }
     // 4. First activation: the folder panel, then the record files' decimal sign against the
     // PC's.
@@ -633,8 +646,11 @@ void TForm1::resizeEvent(QResizeEvent* e) {
     // Measured with the frame, as the window's outer width; the frame's margins come from the
     // platform window (the frame geometry may lag behind during a resize).
     const QMargins cadre = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    programme.reglages.fenetre_maximale =
-        e->size().width() + cadre.left() + cadre.right() >= ecran.width();
+    // Not before the first activation: the sizes of the creation and of the first showing would
+    // overwrite the setting of the last run before it is read.
+    if (!premiere_activation)
+        programme.reglages.fenetre_maximale =
+            isMaximized() || e->size().width() + cadre.left() + cadre.right() >= ecran.width();
     setWindowTitle(QStringLiteral("Probelog  ") + QLatin1String(version_programme));
     FormResize();
     if (Panel_dir && Panel_dir->isVisible()) place_panneau_repertoire();
@@ -662,11 +678,16 @@ void TForm1::FormResize() {
     const TDisposition_fenetre d = calcule_disposition(mesures);
     Memo2->setVisible(d.memo2_visible);
     Label20->setVisible(d.memo2_visible);
+    // The author's caption stands right of the date box, never over it.
+    const bool entete =
+        d.entete_visible && width() - Bevel1->width() - 6 > CheckBox_date_heure->geometry().right();
     for (QWidget* w : std::initializer_list<QWidget*>{Bevel1, Image_logo, Label_auteur})
-        w->setVisible(d.entete_visible);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{Label_config, CheckBox_date_heure, CheckBox_y2, Label11})
-        w->setVisible(d.options_visibles);
+        w->setVisible(entete);
+    Label_config->setVisible(d.options_visibles);
+    // The two check boxes are controls, and the caption of the save time goes with the time:
+    // they stay while they fit in the window.
+    for (QWidget* w : std::initializer_list<QWidget*>{CheckBox_date_heure, CheckBox_y2, Label11})
+        w->setVisible(d.options_visibles || w->geometry().right() < width());
     Edit_Prefixe->setVisible(d.prefixe_visible);
     Label16->setVisible(d.prefixe_visible);
     Bevel1->move(width() - Bevel1->width() - 6, Bevel1->y());
@@ -691,23 +712,8 @@ void TForm1::closeEvent(QCloseEvent* e) {
     Button_exit_Click();
 }
 
-void TForm1::keyReleaseEvent(QKeyEvent* e) {
-    // A key released in a control was seen by the filter already and comes here again as it
-    // climbs to the window: handled once.
-    if (e != touche_vue_par_filtre && !e->isAutoRepeat()) touche_relachee(e->key(), nullptr);
-    touche_vue_par_filtre = nullptr;
-    QWidget::keyReleaseEvent(e);
-}
-
 bool TForm1::eventFilter(QObject* objet, QEvent* e) {
-    // Key preview: every released key goes through the window's key handler first.
-    if (e->type() == QEvent::KeyRelease) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (!k->isAutoRepeat() && k != touche_vue_par_filtre) {
-            touche_vue_par_filtre = k;
-            touche_relachee(k->key(), qobject_cast<QLineEdit*>(objet));
-        }
-    } else if (e->type() == QEvent::KeyPress) {
+    if (e->type() == QEvent::KeyPress) {
         auto* champ = qobject_cast<QLineEdit*>(objet);
         if (champ && champ_axe(champ->objectName()) == champ) {
             auto* k = static_cast<QKeyEvent*>(e);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -42,6 +43,11 @@ public:
     void actualise_affichage_multimetre();
     // Controls of the main window from programme.reglages (démo, prefix, colours).
     void applique_reglages();
+    // Heartbeat of the running acquisition: starts and stops the label (and its 1 s timer), and
+    // writes it for the time `maintenant` (the timer passes the current time).
+    void surveille_acquisition(bool en_cours);
+    void actualise_pouls(const QDateTime& maintenant);
+
     // Full redraw of the live plot.
     void retrace_courbes();
 
@@ -130,7 +136,6 @@ protected:
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
@@ -140,9 +145,15 @@ private:
     void construit_controles();
     void construit_panneau_question();
     void construit_panneau_courbes();
+    void construit_pouls();
+    int silence_tolere_s() const;
     void FormActivate();
     void FormResize();
     void prepare_question(QWidget* cible);
+    void montre_bouton_t0();
+    QString message_ligne_de_base() const;
+    void fin_de_question();
+    void retour_pret(const QString& legende_start);
     void guide_souris(int x, int y);
     void attend(int millisecondes);
     void couleur_police(QWidget* controle, TCouleur couleur);
@@ -159,6 +170,8 @@ private:
     void CheckBox_af_integraleClick();
     void connecte_controles();
     QString sauvegarde(bool periodique);
+    // "Nothing new to save, the lines are in <path>" when the latest file holds every line.
+    QString texte_rien_de_nouveau() const;
     std::function<bool(const QString&)> demande_operateur();
     std::function<void(const QString&)> signale_operateur();
     int periode_sauvegarde() const;
@@ -182,6 +195,8 @@ private:
     TForm3* form3 = nullptr;
     std::unique_ptr<TRapport_fenetres> rapport_fenetres;
 
+    // The top band's controls end near x = 1150: the window is never made narrower.
+    static constexpr int largeur_minimale = 1160;
     bool premiere_activation = true;
     int mode_contraste_ = 0;
     int niveau_zoom_ = 0;
@@ -191,7 +206,12 @@ private:
     bool sortie_en_cours = false;
     QString derniere_erreur_sauvegarde;
     bool fermeture_autorisee = false;
-    const QEvent* touche_vue_par_filtre = nullptr;
+    QString dernier_fichier_ecrit; // full path of the latest record file written
+    std::int32_t pouls_nb_mesures = 0;
+    QDateTime pouls_depuis; // when the latest point came (or the acquisition started)
+    bool pouls_point_recu = false;
+    // The baseline runs and t0 is not marked yet: the question panel shows the t0 button.
+    bool t0_attendu = false;
     bool ouverture_panneau_repertoire = false;
     bool sauvegarde_a_refaire = false;
 
@@ -284,4 +304,6 @@ public:
     QLabel* Label_nmax_nf = nullptr;
 
     QTimer* Timer1 = nullptr;
+    QLabel* Label_pouls = nullptr;
+    QTimer* Timer_pouls = nullptr;
 };

@@ -182,7 +182,8 @@ void TForm1::Button_contrasteClick() {
                                                  CheckBox_demo,
                                                  Label_multimetre,
                                                  Label22,
-                                                 Label_rejets};
+                                                 Label_rejets,
+                                                 Label_pouls};
     QPalette pq = Panel_question->palette();
     if (mode_contraste_ == 0) {
         for (QWidget* w : autres)

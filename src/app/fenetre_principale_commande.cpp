@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -40,6 +41,36 @@ void couleur_fond_panneau(QWidget* w, TCouleur c) {
     p.setColor(QPalette::Window, QColor(rouge(c), vert(c), bleu(c)));
     w->setPalette(p);
 }
+
+// Key preview of the whole window: sees the key events of the window and of every control in it
+// before they do. A release is handed on once, and only for a key pressed in this window: while a
+// release climbs from a control to the window it is seen several times, and the event object's
+// address cannot tell two releases apart (the platform reuses it). A key pressed in a dialog and
+// released here (Enter on "Oui") does nothing.
+class TApercu_touches : public QObject {
+public:
+    TApercu_touches(QWidget* fenetre, std::function<void(int, QObject*)> relachee)
+        : QObject(fenetre), fenetre(fenetre), relachee(std::move(relachee)) {}
+
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        const QEvent::Type type = e->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+        auto* controle = qobject_cast<QWidget*>(objet);
+        if (!controle || controle->window() != fenetre) return false;
+        const auto* touche = static_cast<QKeyEvent*>(e);
+        if (touche->isAutoRepeat()) return false;
+        if (type == QEvent::KeyPress)
+            enfoncees.insert(touche->key());
+        else if (enfoncees.remove(touche->key()))
+            relachee(touche->key(), objet);
+        return false;
+    }
+
+private:
+    QWidget* fenetre;
+    std::function<void(int, QObject*)> relachee;
+    QSet<int> enfoncees;
+};
 } // namespace
 
 void TForm1::attend(int millisecondes) {
@@ -71,7 +102,14 @@ void TForm1::Button_test_comClick() {
         programme.lignes.principales.append(vers_1252(ligne_test_com));
         Memo2->appendPlainText(ligne_test_com);
         purge_com(programme);
-        ouvre_com_et_acquiert(programme, rapport());
+        surveille_acquisition(true);
+        const bool acquis = ouvre_com_et_acquiert(programme, rapport());
+        surveille_acquisition(false);
+        // A port that cannot be opened leaves the window ready for another try.
+        if (!acquis) {
+            Button_test_com->setText(QStringLiteral("test COM"));
+            retour_pret(Button_START->text());
+        }
     } else {
         Button_test_com->setText(QStringLiteral("test COM"));
         Button_START->setEnabled(true);
@@ -89,6 +127,7 @@ void TForm1::Button_STARTClick() {
     Panel_question->hide();
     Label22->setText(QStringLiteral("-/-"));
     programme.etat.arret = false;
+    const QString legende_start = Button_START->text();
     if (!programme.etat.reprise) {
         programme.lignes.efface();
         rapport().lignes_effacees();
@@ -108,7 +147,57 @@ void TForm1::Button_STARTClick() {
     programme.etat.heure_depart = QDateTime::currentDateTime();
     Button_go->setText(QStringLiteral("00:00:05"));
     _Button_go_tracage_Click_simule();
-    ouvre_com_et_acquiert(programme, rapport());
+    surveille_acquisition(true);
+    const bool acquis = ouvre_com_et_acquiert(programme, rapport());
+    surveille_acquisition(false);
+    // The loop has ended: there is no t0 left to mark. A port that could not be opened leaves
+    // the window as it was before the click, ready for another try.
+    t0_attendu = false;
+    if (Panel_question->isVisible() && !SpeedButton_question->isVisible()) Panel_question->hide();
+    if (!acquis) retour_pret(legende_start);
+}
+
+void TForm1::retour_pret(const QString& legende_start) {
+    programme.etat.arret = true;
+    t0_attendu = false;
+    Panel_question->hide();
+    Button_go->setText(QStringLiteral("00:00:00"));
+    Button_START->setText(legende_start);
+    Button_START->setEnabled(true);
+    Button_stop->setEnabled(false);
+    Timer1->stop();
+    CheckBox_demo->show();
+}
+
+QString TForm1::message_ligne_de_base() const {
+    return QStringLiteral(
+               "acquisition de la ligne de base\nattendre environ une minute ou n ~ 60\npuis [") +
+           depuis_1252(programme.reglages.start_inject) +
+           QStringLiteral("]  pour marquer le début du traçage");
+}
+
+void TForm1::montre_bouton_t0() {
+    Panel_question->show();
+    Panel_question->raise();
+    SpeedButton_question->hide();
+    SpeedButton_annuler->hide();
+    Button_go->show();
+    Button_go->setFocus();
+    Label_mess->setText(message_ligne_de_base());
+    Panel_question->resize(largeur_texte(Label_mess->text(), 641), Panel_question->height());
+}
+
+void TForm1::fin_de_question() {
+    // Back to the state before the question: during the baseline, the t0 button.
+    couleur_fond_panneau(Panel_question, couleur_panneau_question);
+    if (t0_attendu && !programme.etat.arret) {
+        montre_bouton_t0();
+        prepare_question(Button_go);
+        return;
+    }
+    Panel_question->hide();
+    Label_mess->setText(QString());
+    Panel_question->resize(641, Panel_question->height());
 }
 
 void TForm1::_Button_go_tracage_Click_simule() {
@@ -125,24 +214,15 @@ void TForm1::_Button_go_tracage_Click_simule() {
         Button_stop->setFocus();
         return;
     }
-    Panel_question->show();
-    Panel_question->raise();
-    SpeedButton_question->hide();
-    SpeedButton_annuler->hide();
-    Button_go->show();
-    Button_go->setFocus();
+    t0_attendu = true;
+    montre_bouton_t0();
     programme.etat.heure_depart = QDateTime::currentDateTime();
-    Label_mess->setText(
-        QStringLiteral(
-            "acquisition de la ligne de base\nattendre environ une minute ou n ~ 60\npuis [") +
-        depuis_1252(programme.reglages.start_inject) +
-        QStringLiteral("]  pour marquer le début du traçage"));
-    Panel_question->resize(largeur_texte(Label_mess->text(), 641), Panel_question->height());
     prepare_question(Button_go);
 }
 
 // ---- t0 ----
 void TForm1::Button_goClick() {
+    t0_attendu = false;
     marque_t0(programme);
     Panel_question->hide();
     Button_stop->setEnabled(true);
@@ -235,15 +315,22 @@ void TForm1::SpeedButton_questionClick() {
                 return;
             }
             attend(programme.reglages.mode_demo ? 500 : 5000);
-        } else if (programme.journal) {
-            programme.journal->conclut(programme);
+        } else {
+            if (programme.journal) programme.journal->conclut(programme);
+            if (const QString deja = texte_rien_de_nouveau(); !deja.isEmpty()) {
+                // Time to read where the lines are before the window goes.
+                Label_mess->setText(deja);
+                Panel_question->resize(largeur_texte(deja, 641), Panel_question->height());
+                Label_mess->resize(Panel_question->width() - 32, Label_mess->height());
+                Panel_question->repaint();
+                attend(programme.reglages.mode_demo ? 500 : 2000);
+            }
         }
         Panel_question->hide();
         termine_programme();
     } else {
         // A click on "EXIT AUTO..." while the program ends, or a stale question: just close.
-        couleur_fond_panneau(Panel_question, couleur_panneau_question);
-        Panel_question->hide();
+        fin_de_question();
     }
 }
 
@@ -256,16 +343,11 @@ void TForm1::termine_programme() {
 }
 
 void TForm1::SpeedButton_annulerClick() {
-    Panel_question->hide();
-    Label_mess->setText(QString());
-    Panel_question->resize(641, Panel_question->height());
-    couleur_fond_panneau(Panel_question, couleur_panneau_question);
+    fin_de_question();
 }
 
 void TForm1::SpeedButton_croix_closeClick() {
-    Panel_question->hide();
-    Label_mess->setText(QString());
-    Panel_question->resize(641, Panel_question->height());
+    fin_de_question();
 }
 
 void TForm1::prepare_question(QWidget* cible) {
@@ -279,6 +361,8 @@ void TForm1::prepare_question(QWidget* cible) {
         b->setFont(f);
     }
     SpeedButton_annuler->setVisible(!Button_go->isVisible());
+    // The t0 button stays until it is pressed: only a question can be closed.
+    SpeedButton_croix_close->setVisible(!Button_go->isVisible());
     Panel_question->resize(largeur_texte(Label_mess->text(), 641), Panel_question->height());
     Label_mess->resize(Panel_question->width() - 32, Label_mess->height());
     SpeedButton_croix_close->move(Panel_question->width() - 34, SpeedButton_croix_close->y());
@@ -314,7 +398,8 @@ void TForm1::guide_souris(int x, int y) {
 // ---- keys: the window previews every released key ----
 void TForm1::touche_relachee(int touche, QLineEdit* champ) {
     if (touche == Qt::Key_Escape) {
-        if (Panel_question->isVisible()) Panel_question->hide();
+        // Cancels a question; the t0 button of the baseline stays.
+        if (Panel_question->isVisible() && !Button_go->isVisible()) fin_de_question();
         if (programme.stock.nb_mesures == 0 && SpeedButton_annuler_couleur->isVisible())
             SpeedButton_annuler_couleurClick();
         if (ListBox1->isVisible()) ListBox1->hide();
@@ -423,6 +508,10 @@ void TForm1::connecte_controles() {
     connect(CheckBox_date_heure, &QCheckBox::toggled, this,
             [this](bool c) { programme.reglages.date_heure_nom = c; });
     Panel_message->installEventFilter(this);
+    // Every key released in the window reaches the key handler once (key preview).
+    qApp->installEventFilter(new TApercu_touches(this, [this](int touche, QObject* controle) {
+        touche_relachee(touche, qobject_cast<QLineEdit*>(controle));
+    }));
 }
 
 TDemande TForm1::demande_operateur() {

@@ -73,10 +73,23 @@ QString TForm1::sauvegarde(bool periodique) {
     Label_echec_sauvegarde->hide();
     // The full path of the latest file, for the operator who hovers over the save time.
     Label11->setToolTip(r.chemin);
+    dernier_fichier_ecrit = r.chemin;
+    // A periodic file is in a subfolder: its bare name would look like one of the working folder.
+    if (periodique) Label22->setText(QDir::toNativeSeparators(r.chemin));
     if (QClipboard* presse_papier = QApplication::clipboard())
         presse_papier->setText(r.texte_presse_papier);
     if (r.ouvrir_editeur) ouvre_dans_blocnote(r.dossier, r.nom_fichier);
     return r.chemin;
+}
+
+QString TForm1::texte_rien_de_nouveau() const {
+    const int nb = int(programme.lignes.parametres.size() - 1);
+    if (nb <= 0 || nb != programme.enregistrement.nb_enreg_sauves ||
+        dernier_fichier_ecrit.isEmpty())
+        return QString();
+    return QStringLiteral("rien de nouveau à enregistrer : les ") + QString::number(nb) +
+           QStringLiteral(" enregistrements sont déjà dans \n") +
+           QDir::toNativeSeparators(dernier_fichier_ecrit);
 }
 
 void TForm1::enregistrer_donnees() {
@@ -84,8 +97,11 @@ void TForm1::enregistrer_donnees() {
     SpeedButton_annuler->hide();
     // An acquisition that ended and whose lines are all in a record file needs no journal.
     if (programme.etat.arret && programme.journal) programme.journal->conclut(programme);
-    if (chemin.isEmpty()) return;
-    Label_mess->setText(texte_compte_rendu_sauvegarde(programme, chemin));
+    // Nothing new since the periodic save: the operator is told which file holds the lines.
+    const QString texte = chemin.isEmpty() ? texte_rien_de_nouveau()
+                                           : texte_compte_rendu_sauvegarde(programme, chemin);
+    if (texte.isEmpty()) return;
+    Label_mess->setText(texte);
     Panel_question->resize(largeur_texte(Label_mess->text(), 641), Panel_question->height());
     Label_mess->resize(Panel_question->width() - 32, Label_mess->height());
     Label_mess->repaint();

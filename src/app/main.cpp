@@ -17,6 +17,7 @@
 #include "app/execution_sans_fenetre.h"
 #include "app/fenetre_principale.h"
 #include "app/options.h"
+#include "app/traductions.h"
 #include "graphes/fenetre_graphes.h"
 #include "parametres/fenetre/fenetre_parametres.h"
 #include "parametres/fenetre/outils_externes.h"
@@ -132,6 +133,9 @@ int main(int argc, char** argv) {
     programme.reconnexion = !options.sans_reconnexion;
     const bool premier_demarrage = !QFileInfo::exists(
         QDir(programme.dossier_reglages).filePath(QStringLiteral("Probelog.prm")));
+
+    // Qt's own dialogs in French, as the rest of the program.
+    installe_traductions_qt(&application);
 
     if (options.sans_fenetre) {
         if (premier_demarrage && sans_reglages_regionaux)

@@ -1,5 +1,6 @@
 #include "parametres/instrument_actif.h"
 
+#include "acquisition/demo.h"
 #include "acquisition/programme.h"
 #include "acquisition/rapport.h"
 #include "util/cp1252.h"
@@ -12,6 +13,9 @@ void actualise_multimetre(TProgramme& programme, TRapport* rapport) {
         tableau.cherche_ligne_active(programme.multimetre_actif.ligne);
     tableau.ligne_active = programme.multimetre_actif.ligne;
     tableau.actualise_multimetre(programme.multimetre_actif, rapport);
+    // Closing or validating the parameters window during a demonstration re-reads the table;
+    // without its own description again the demonstration would stop decoding, silently.
+    if (programme.etat.demo_en_cours) applique_demo(programme, rapport);
 }
 
 void compose_config_com(TProgramme& programme, TRapport* rapport) {

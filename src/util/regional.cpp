@@ -1,5 +1,6 @@
 #include "util/regional.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace regional {
@@ -14,6 +15,15 @@ QString remplace_point(QString texte) {
     for (QChar& c : texte)
         if (c == QLatin1Char('.') || c == QLatin1Char(',')) c = signe;
     return texte;
+}
+
+// A value that rounds to zero is written without a sign: "-0,0" on screen or in a file reads as
+// a fault. True when the printf text of a negative value shows no digit but zeros.
+bool zero_negatif(double valeur, const char* texte) {
+    if (!std::signbit(valeur) || !std::isfinite(valeur)) return false;
+    for (const char* c = texte; *c && *c != 'e' && *c != 'E'; ++c)
+        if (*c >= '1' && *c <= '9') return false;
+    return true;
 }
 } // namespace
 
@@ -76,12 +86,15 @@ QString format_fixe(double valeur, int largeur, int decimales) {
     if (decimales < 0) decimales = 0;
     if (decimales > 30) decimales = 30;
     std::snprintf(tampon, sizeof tampon, "%*.*f", largeur, decimales, valeur);
+    if (zero_negatif(valeur, tampon))
+        std::snprintf(tampon, sizeof tampon, "%*.*f", largeur, decimales, 0.0);
     return remplace_point(QString::fromLatin1(tampon));
 }
 
 QString format_general(double valeur) {
     char tampon[64];
     std::snprintf(tampon, sizeof tampon, "%.15g", valeur);
+    if (zero_negatif(valeur, tampon)) std::snprintf(tampon, sizeof tampon, "%.15g", 0.0);
     return remplace_point(QString::fromLatin1(tampon));
 }
 

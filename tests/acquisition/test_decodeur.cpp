@@ -442,7 +442,8 @@ TEST_F(Decodeur_essai, DemonstrationCompteUneSecondeParPointEtTireePhOx) {
     programme.stock.nb_mesures = 64;
     ASSERT_TRUE(decode(ligne("600")));
     EXPECT_EQ(colonnes(derniere_ligne(programme)).value(0), QByteArray("01/05/2024 00:01:05"));
-    EXPECT_EQ(point(65).texte_heure(), QByteArray("01/05/2024 14:00:00"));
+    // The point keeps the row's time: the area is the one the saved rows give.
+    EXPECT_EQ(point(65).texte_heure(), QByteArray("01/05/2024 00:01:05"));
     EXPECT_GE(point(65).ph, 7.1);
     EXPECT_LE(point(65).ph, 8.09 + 1e-9);
     EXPECT_GE(point(65).ox, 80.0);

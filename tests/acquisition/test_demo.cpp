@@ -6,6 +6,7 @@
 #include "acquisition/demo.h"
 #include "acquisition/lance_acquisition.h"
 #include "outils_tests.h"
+#include "parametres/instrument_actif.h"
 
 namespace {
 
@@ -89,6 +90,59 @@ TEST_F(Demo_essai, Demo400PassagesT0A100PointParPoint) {
     EXPECT_DOUBLE_EQ(g1(240), 800);
     EXPECT_DOUBLE_EQ(g1(280), 770);
     EXPECT_DOUBLE_EQ(g1(400), 638);
+}
+
+// The parameters window closed or validated while a demonstration runs re-reads the table: the
+// demonstration goes on decoding every pass; once it has ended the table's instrument is back.
+TEST_F(Demo_essai, RelectureDuTableauPendantLaDemoNeLArretePas) {
+    cellule("repère", "Temp-{xyz}");
+    int passage = 0;
+    rapport.a_chaque_passage = [&] {
+        ++passage;
+        if (passage % 10 == 5) actualise_multimetre(programme, &rapport);
+        if (passage > 60) programme.etat.arret = true;
+    };
+    TSource_muette muette;
+    boucle_caracteres(programme, rapport, muette);
+    EXPECT_EQ(nb_mesures(), 60);
+    EXPECT_EQ(rapport.texte_de("Label_multimetre"), QStringLiteral("DEMO"));
+    EXPECT_FALSE(programme.etat.demo_en_cours);
+    actualise_multimetre(programme, &rapport);
+    EXPECT_EQ(programme.multimetre_actif.repere[1], QByteArray("Temp"));
+}
+
+// The area shown is the one the saved rows give: their times count one second a point, whatever
+// the PC clock did between two passes (970 ms a pass in a windowed demonstration, sometimes less
+// or more on a busy computer).
+TEST_F(Demo_essai, AireAffecteeAuxHeuresDesLignesEnregistrees) {
+    const int pas_ms[] = {970, 0, 2500};
+    for (const int pas : pas_ms) {
+        programme = TProgramme();
+        rapport = Rapport_boucle();
+        SetUp();
+        programme.etat.facteur_aire = 1.02;
+        programme.horloge = [this, pas] {
+            maintenant = maintenant.addMSecs(pas);
+            return maintenant;
+        };
+        lance(300, 100);
+        ASSERT_EQ(nb_mesures(), 300);
+        // The rule of the tracer computations applied to the rows: right-endpoint sum over the
+        // rows' times with the frozen baseline, the factor and the constant.
+        long double aire = 0;
+        QDateTime precedent;
+        for (int n = 1; n <= 300; ++n) {
+            const QList<QByteArray> colonnes = rapport.lignes.at(n).split('\t');
+            QDateTime heure;
+            ASSERT_TRUE(regional::lit_date_heure(depuis_1252(colonnes.at(0)), heure));
+            if (!colonnes.at(3).isEmpty() && precedent.isValid())
+                aire += (colonnes.at(4).trimmed().toDouble() - programme.etat.base) *
+                        (precedent.secsTo(heure) / 86400.0L) * 1.02 * 36000;
+            precedent = heure;
+        }
+        EXPECT_NEAR(double(programme.etat.aire), double(aire), 1e-6) << pas << " ms par passage";
+        EXPECT_GT(double(aire), 1000.0);
+    }
 }
 
 TEST_F(Demo_essai, LInstrumentActifEstRemplacePourLaDemo) {

@@ -67,6 +67,23 @@ TEST_F(Traceur, LibelleDeBaseSelonLesDecimalesEtLaLocale) {
     EXPECT_EQ(texte("Label_hauteur"), QStringLiteral("(moy. des 60 der. val.) - base =      0.0 "));
 }
 
+// A baseline of equal values whose mean comes out a hair above them (0.1 is not exact in
+// binary): the peak height, the area and the height above the baseline are zero, not "-0".
+TEST_F(Traceur, ZeroSansSigneMoinsDansLesLibelles) {
+    programme.reglages.nb_decimale_1 = "\xB5=4";
+    decode_serie(3, "0.1", 10);
+    ASSERT_GT(double(programme.etat.base), 0.1);
+    marque_t0();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(decode(ligne("0.1")));
+        maintenant = maintenant.addSecs(10);
+    }
+    ASSERT_LT(aire(), 0);
+    EXPECT_EQ(texte("Label_zero"), QStringLiteral("base = 0,1000    dhMAX = 0,0000    hMAX = "
+                                                  "0,1000    aire[µS/cm.s]x1 =  0,00000 "));
+    EXPECT_EQ(texte("Label_hauteur"), QStringLiteral("(moy. des 60 der. val.) - base =      0,0 "));
+}
+
 TEST_F(Traceur, ContributionsDesPointsDeTracage) {
     struct Cas {
         const char* nom;

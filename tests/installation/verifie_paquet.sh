@@ -36,7 +36,7 @@ grep -q libqt6serialport6 <<<"$dependances" || echec "dépendances sans Qt Seria
 # The desktop entry: the fields a menu needs.
 dpkg-deb -x "$paquet" "$travail/racine"
 bureau="$travail/racine/usr/share/applications/probelog.desktop"
-for champ in '^Type=Application$' '^Exec=probelog$' '^Icon=probelog$' '^Name\[fr\]=' '^Comment\[fr\]=' '^Categories=.*Science'; do
+for champ in '^Type=Application$' '^Exec=probelog %f$' '^Icon=probelog$' '^Name\[fr\]=' '^Comment\[fr\]=' '^Categories=.*Science'; do
   grep -q "$champ" "$bureau" || echec "entrée de bureau sans $champ"
 done
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$bureau"; fi

@@ -63,10 +63,13 @@ public:
         fini = true;
         if (simulateur.joinable()) simulateur.join();
     }
-    // The cable is pulled: safe from the simulator's thread.
+    // The cable is pulled: safe from the simulator's thread. The device vanishes with it: a
+    // link left behind could lead to a terminal that another test took meanwhile.
     void coupe() {
         const qint64 pid = socat.processId();
         if (pid > 0) ::kill(pid_t(pid), SIGKILL);
+        QFile::remove(instrument);
+        QFile::remove(programme);
         if (QThread::currentThread() == socat.thread() && socat.state() != QProcess::NotRunning)
             socat.waitForFinished(5000);
     }
@@ -75,9 +78,6 @@ public:
         coupe();
         if (fd >= 0) ::close(fd);
         fd = -1;
-        // Links of a killed socat stay behind, pointing nowhere.
-        QFile::remove(instrument);
-        QFile::remove(programme);
         return demarre();
     }
     // Process `pid` holds the program's end open (Linux: its descriptors in /proc).

@@ -18,6 +18,26 @@ TEST(Regional, SigneDecimalEtFormatsSuiventLaLocale) {
     }
 }
 
+TEST(Regional, UnNombreArrondiAZeroSEcritSansSigneMoins) {
+    Locale_temporaire fr(QStringLiteral("fr_FR"));
+    const struct {
+        double valeur;
+        int largeur, decimales;
+        const char* fixe;
+    } cas[] = {
+        {-0.04, 8, 1, "     0,0"},     {-0.0, 5, 0, "    0"},     {-1e-17, 1, 4, "0,0000"},
+        {-0.000004, 8, 5, " 0,00000"}, {-0.06, 8, 1, "    -0,1"}, {-1e-17, 5, 0, "    0"},
+        {0.04, 8, 1, "     0,0"},      {-2.5, 5, 1, " -2,5"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(regional::format_fixe(c.valeur, c.largeur, c.decimales),
+                  QString::fromLatin1(c.fixe))
+            << c.valeur << " " << c.decimales;
+    EXPECT_EQ(regional::format_general(-0.0), QStringLiteral("0"));
+    EXPECT_EQ(regional::format_general(-1e-300), QStringLiteral("-1e-300"));
+    EXPECT_EQ(regional::format_general(-0.5), QStringLiteral("-0,5"));
+}
+
 TEST(Regional, DateHeureRelueAvecLesMemesReglages) {
     for (const char* nom : {"fr_FR", "en_US"}) {
         Locale_temporaire l(QString::fromLatin1(nom));
