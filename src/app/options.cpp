@@ -110,8 +110,8 @@ TOptions analyse_options(const QStringList& arguments) {
                   sans_fenetre, demo,          rejouer,        port,
                   t0,           points,        duree,          sortie,
                   image,        taille,        graphes_points, points_par_graphe,
-                  calcul,       image_graphes, ouvrir,         comme,
-                  sans_reconnexion});
+                  calcul,       image_graphes, ouvrir,         comme});
+    p.addOption(sans_reconnexion);
 
     // The help text names the program from the application object; the command line may be
     // checked before that object exists (to report a usage error without a display).
