@@ -318,11 +318,12 @@ void TForm1::construit_controles() {
                         18, 12);
     Label11->setToolTip(QStringLiteral("fichier"));
     Label22 = etiquette(this, "Label22", QStringLiteral("-/-"), 860, 298, 820, 18, 12);
+    // After the text of the height label, clear of the two rows above the plot.
     Label_echec_sauvegarde =
-        etiquette(this, "Label_echec_sauvegarde", QString(), 700, 278, 440, 20, 12);
+        etiquette(this, "Label_echec_sauvegarde", QString(), 820, 250, 865, 22, 12);
     Label_echec_sauvegarde->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
     Label_echec_sauvegarde->hide();
-    Label_liaison = etiquette(this, "Label_liaison", QString(), 1145, 278, 540, 20, 13);
+    Label_liaison = etiquette(this, "Label_liaison", QString(), 1265, 276, 420, 20, 13);
     Label_liaison->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0); font-weight: bold;"));
     Label_liaison->setToolTip(
         QStringLiteral("le port du multimètre est rouvert chaque seconde ; les mesures reprennent "
