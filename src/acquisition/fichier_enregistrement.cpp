@@ -4,6 +4,7 @@
 #include <QFile>
 #include <cmath>
 
+#include "acquisition/bilan.h"
 #include "util/cp1252.h"
 #include "util/ecriture_sure.h"
 #include "util/texte.h"
@@ -85,6 +86,12 @@ TResultat_sauvegarde sauvegarde_lignes(TProgramme& programme, TRapport& rapport,
             QStringLiteral("Impossible de créer le fichier %1 : %2").arg(chemin, resultat.raison);
         return resultat;
     }
+    // The test's result beside it; a save that cannot write it is tried again whole.
+    const QString chemin_bilan = chemin_fichier_bilan(chemin);
+    if (!ecrit_fichier_bilan(chemin_bilan, programme)) {
+        resultat.erreur = QStringLiteral("Impossible de créer le fichier %1").arg(chemin_bilan);
+        return resultat;
+    }
     // Counted only now that the file is whole: a failed save is tried again by the next one.
     enregistrement.nb_enreg_sauves = nb_lignes_sauvees;
     enregistrement.lignes_dans_fichier = programme.lignes.principales.size();
@@ -100,7 +107,10 @@ TResultat_sauvegarde sauvegarde_lignes(TProgramme& programme, TRapport& rapport,
     if (periodique) {
         // Only the latest periodic file of the acquisition stays.
         const QString ancien = enregistrement.dernier_fichier_auto;
-        if (!ancien.isEmpty() && ancien != chemin && QFile::exists(ancien)) QFile::remove(ancien);
+        if (!ancien.isEmpty() && ancien != chemin && QFile::exists(ancien)) {
+            QFile::remove(ancien);
+            QFile::remove(chemin_fichier_bilan(ancien));
+        }
         enregistrement.dernier_fichier_auto = chemin;
     } else {
         resultat.ouvrir_editeur = true;

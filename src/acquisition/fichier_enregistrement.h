@@ -46,9 +46,10 @@ QString dossier_enregistrement(const QString& repertoire_travail, bool sauvegard
 // One save of the main list of decoded lines. Nothing is written when no line was added since
 // the previous save, or when the prefix is empty. The count of saved rows
 // (enregistrement.nb_enreg_sauves) changes only once the file is completely written, so a
-// failed save is tried again by the next one. A periodic save (sauvegarde_auto_en_cours)
-// writes into "sauvegarde_auto" and keeps only the latest periodic file of the acquisition.
-// Label22 and Label11 get their texts through the report.
+// failed save is tried again by the next one. The summary of the test (chemin_fichier_bilan) is
+// written beside every record file; a save that cannot write it fails as a whole. A periodic save
+// (sauvegarde_auto_en_cours) writes into "sauvegarde_auto" and keeps only the latest periodic file
+// of the acquisition. Label22 and Label11 get their texts through the report.
 TResultat_sauvegarde sauvegarde_lignes(TProgramme& programme, TRapport& rapport,
                                        const TExtremes_affiches& extremes);
 

@@ -36,5 +36,6 @@ void reinitialise_acquisition(TStock_mesures& stock, TEtat_acquisition& etat) {
     etat.dernier_trace = 0;
     etat.aire = 0;
     etat.base = 0;
+    etat.bilan = TBilan_tracage();
     etat.nb_lignes_rejetees = 0;
 }

@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "acquisition/bilan.h"
+
 // One measurement point. Kept compact (the time text inline, no allocation): a multi-day
 // acquisition holds millions of them.
 struct TMesure {
@@ -73,6 +75,7 @@ struct TEtat_acquisition {
     QByteArray prefixe_initial;
     QByteArray prefixe_courant;
     QByteArray nb_decimales = "1";
+    TBilan_tracage bilan; // the running result of the tracing phase
 
     // Lines that could not be decoded (a bad number): rejected, journaled and counted.
     std::int32_t nb_lignes_rejetees = 0;
@@ -85,6 +88,6 @@ struct TEtat_acquisition {
 };
 
 // The acquisition reset of the store and the state (the windows add their own displays):
-// nb_mesures, counters, t0 not marked, extremes, base and area; the allocation, heure_t0 and
-// reprise are kept.
+// nb_mesures, counters, t0 not marked, extremes, base, area and result; the allocation, heure_t0
+// and reprise are kept.
 void reinitialise_acquisition(TStock_mesures& stock, TEtat_acquisition& etat);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "acquisition/bilan.h"
 #include "util/cp1252.h"
 #include "util/regional.h"
 #include "util/texte.h"
@@ -101,6 +102,10 @@ long double pas_de_temps(const TStock_mesures& stock, std::int32_t n) {
 
 } // namespace
 
+bool lit_secondes_point(const TMesure& point, qint64& secondes) {
+    return lit_secondes(point, secondes);
+}
+
 double moyenne_dernieres(const TStock_mesures& stock, int k) {
     const std::int32_t nb = std::min<std::int32_t>(k, stock.nb_mesures);
     if (nb <= 0) return 0;
@@ -138,10 +143,15 @@ void calcule_traceur(TProgramme& programme, TRapport& rapport) {
                           QStringLiteral(" = ") + regional::format_fixe(double(etat.aire), 8, 5) +
                           QLatin1Char(' '));
     }
-    rapport.texte("Label_hauteur", QStringLiteral("(moy. des 60 der. val.) - base = ") +
-                                       regional::format_fixe(
-                                           double(moyenne_dernieres(stock, 60) - etat.base), 8, 1) +
-                                       QLatin1Char(' '));
+    const double moyenne_recente = moyenne_dernieres(stock, nb_valeurs_recentes);
+    rapport.texte("Label_hauteur",
+                  QStringLiteral("(moy. des 60 der. val.) - base = ") +
+                      regional::format_fixe(double(moyenne_recente - etat.base), 8, 1) +
+                      QLatin1Char(' '));
+    calcule_bilan(programme, n, moyenne_recente);
+    rapport.texte("Label_bilan", etat.bilan.cumul.commence
+                                     ? texte_bilan_deux_lignes(resultats_bilan(programme))
+                                     : QString());
 }
 
 void recalcule_traceur(TProgramme& programme, TRapport& rapport) {
@@ -161,6 +171,10 @@ void recalcule_traceur(TProgramme& programme, TRapport& rapport) {
             etat.aire += (stock.point(k).grandeur1 - etat.base) * pas_de_temps(stock, k) *
                          etat.facteur_aire * 36000;
     }
+    // The result of the test over the points before the latest one.
+    stock.nb_mesures = n - 1;
+    recalcule_bilan(programme);
+    stock.nb_mesures = n;
     // The latest point as it came: its share of the area and the texts of the labels.
     calcule_traceur(programme, rapport);
 }

@@ -3,11 +3,15 @@
 #include "acquisition/programme.h"
 #include "acquisition/rapport.h"
 
+// A point's time as wall-clock seconds (the short date, then hh:mm:ss); false when the text
+// cannot be read with the current regional settings.
+bool lit_secondes_point(const TMesure& point, qint64& secondes);
+
 // Mean of quantity 1 over the latest min(k, nb_mesures) points; 0 without points.
 double moyenne_dernieres(const TStock_mesures& stock, int k);
 
 // Baseline, peak and area after point nb_mesures was stored (before max_lu1 takes it), and the
-// texts of Label_zero and Label_hauteur.
+// texts of Label_zero and Label_hauteur; then the running result of the test (Label_bilan).
 void calcule_traceur(TProgramme& programme, TRapport& rapport);
 
 // Baseline, peak and area worked out again over the points held (a file loaded back), as they

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+#include "acquisition/bilan.h"
 #include "acquisition/boucle_lignes.h"
 #include "acquisition/chargement_enregistrement.h"
 #include "acquisition/fichier_enregistrement.h"
@@ -179,6 +180,9 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
     }
     TReglages& reglages = programme.reglages;
     reglages.nom_multimetre = programme.tableau.lit_cellule_active("multim\xE8tre", 0);
+    // The run's own mass and k, the settings' otherwise.
+    if (!options.masse.isEmpty()) reglages.masse_sel = vers_1252(options.masse);
+    if (!options.facteur_k.isEmpty()) reglages.facteur_k = vers_1252(options.facteur_k);
 
     // Journals of runs that did not end properly are told, and left where they are.
     for (const TJournal_trouve& j :
@@ -291,6 +295,11 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
         programme.enregistrement.lignes_dans_fichier = programme.lignes.principales.size();
         programme.enregistrement.generation_fichier = programme.lignes.generation;
         chemin = QFileInfo(options.sortie).absoluteFilePath();
+        const QString bilan = chemin_fichier_bilan(options.sortie);
+        if (!ecrit_fichier_bilan(bilan, programme)) {
+            dit_erreur(QStringLiteral("impossible d'écrire le fichier %1").arg(bilan));
+            return 1;
+        }
     } else if (!programme.lignes.principales.isEmpty()) {
         reglages.repertoire_travail = dossier_de_travail(reglages);
         TExtremes_affiches extremes;
@@ -312,6 +321,8 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
         programme.etat.dernier_trace = programme.stock.nb_mesures;
         TOptions_trace trace;
         trace.couleur_fond = reglages.couleur_fond;
+        trace.titre = depuis_1252(programme.multimetre_actif.grandeur[1]);
+        trace.legende = texte_bilan(resultats_bilan(programme));
         QString erreur;
         if (!enregistre_image_courbes(programme, trace, options.largeur_image,
                                       options.hauteur_image, options.image, &erreur)) {
@@ -336,7 +347,13 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
            << programme.etat.nb_lignes_rejetees << '\n'
            << chemin << '\n'
            << rapport.texte_de("Label_zero") << '\n'
-           << rapport.texte_de("Label_hauteur") << Qt::endl;
+           << rapport.texte_de("Label_hauteur") << '\n';
+    // Then the result of the test: the line the window shows (empty before t0), and one
+    // "name<TAB>value<TAB>unit" line per result, as in the summary file.
+    sortie << texte_bilan(resultats_bilan(programme)) << '\n';
+    for (const QByteArray& ligne : lignes_fichier_bilan(programme))
+        sortie << depuis_1252(ligne) << '\n';
+    sortie.flush();
     if (fin_anormale) {
         dit_erreur(QStringLiteral("acquisition interrompue avant la fin demandée ; les mesures "
                                   "reçues sont enregistrées"));

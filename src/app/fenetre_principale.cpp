@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -238,6 +239,12 @@ void TForm1::construit_controles() {
     Label_hauteur = etiquette(this, "Label_hauteur", QString(), 205, 244, 900, 30, 24);
     Label_hauteur->setToolTip(
         QStringLiteral("moyenne des 60 dernières valeurs  - la ligne de base "));
+    // Right of the height label, on its two text lines (placed by FormResize).
+    Label_bilan = etiquette(this, "Label_bilan", QString(), 760, 243, 900, 36, 13);
+    Label_bilan->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label_bilan->setToolTip(QStringLiteral(
+        "débit par dilution : Q = M / (k . intégrale de (C - C0) dt), M la masse de sel et k le "
+        "facteur des paramètres ; provisoire tant que l'excès actuel dépasse 2 % du pic"));
     Label_n = etiquette(this, "Label_n", QStringLiteral("n = 0"), 205, 278, 260, 34, 27);
     Label_n->setFont(police(27, true));
     Label7 = etiquette(this, "Label7", QString(), 470, 278, 300, 20, 14);
@@ -484,6 +491,7 @@ void TForm1::initialise_acquisition() {
     programme.enregistrement.sauvegarde_auto_en_cours = false;
     couleur_fenetre_normale = couleur_fenetre;
     Label_rejets->hide();
+    Label_bilan->clear();
 }
 
 void TForm1::applique_couleur_fenetre(TCouleur couleur) {
@@ -537,8 +545,8 @@ void TForm1::actualise_affichage_multimetre() {
     Edit_min_y1->setText(depuis_1252(min1));
     Edit_y1_graduation->setText(depuis_1252(t.lit_cellule_active("graduation", 0)));
     for (QWidget* w : std::initializer_list<QWidget*>{
-             Label_grand1, Label_hauteur, Label_zero, CheckBox_af_integrale, Label_val_grand1,
-             Label_multiple_initial, Label_multiple_courant})
+             Label_grand1, Label_hauteur, Label_zero, Label_bilan, CheckBox_af_integrale,
+             Label_val_grand1, Label_multiple_initial, Label_multiple_courant})
         couleur_police(w, c1);
     for (QWidget* w :
          std::initializer_list<QWidget*>{Label_grand2, Label_grandeur2, Label_val_grand2})
@@ -698,6 +706,23 @@ void TForm1::FormResize() {
     const TPosition_titres titres = position_titres(ImageA->width(), ImageA->height());
     Label_grandeur1->move(titres.gauche, Label_grandeur1->y());
     Label_grandeur2->move(titres.gauche, titres.haut_grandeur2);
+    // The result line after the height label's text (a fixed width format), to the right edge.
+    const int fin_hauteur = Label_hauteur->x() +
+                            Label_hauteur->fontMetrics().horizontalAdvance(
+                                QStringLiteral("(moy. des 60 der. val.) - base =  00000,0 ")) +
+                            12;
+    Label_bilan->setGeometry(fin_hauteur, Label_bilan->y(), std::max(0, width() - fin_hauteur - 6),
+                             Label_bilan->height());
+    // Whole on a narrow screen: the largest size at which its longest line fits, 10 pixels at
+    // least.
+    const QString ligne_la_plus_longue = QStringLiteral(
+        "pic à t0+00:00:00   transit moyen t0+00:00:00   reste 100,0 % du pic   courbe complète");
+    int pixels = 13;
+    for (; pixels > 10; --pixels)
+        if (QFontMetrics(police(pixels)).horizontalAdvance(ligne_la_plus_longue) <=
+            Label_bilan->width())
+            break;
+    Label_bilan->setFont(police(pixels));
     // 3 and 5. The bitmap follows the control; redraw.
     retrace_courbes();
 }

@@ -245,6 +245,7 @@ public:
     QLabel* Label_tracage = nullptr;
     QLabel* Label_zero = nullptr;
     QLabel* Label_hauteur = nullptr;
+    QLabel* Label_bilan = nullptr; // result of the test: integral, discharge, times
     QLabel* Label_n = nullptr;
     QLabel* Label7 = nullptr;
     QLabel* Label_rejets = nullptr;

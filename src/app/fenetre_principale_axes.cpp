@@ -157,8 +157,8 @@ void TForm1::Button_contrasteClick() {
     const TCouleur c1 = m.couleur[1], c2 = m.couleur[2];
     for (QWidget* w : std::initializer_list<QWidget*>{
              Label_grand1, Label_grandeur1, Label_val_grand1, Label_zero, Label_hauteur,
-             CheckBox_af_integrale, Label_multiple_initial, Label_multiple_courant, Label15, Label7,
-             Label_auteur, Label_y1_max_lu, Label_y1_min_lu, Label_mess})
+             Label_bilan, CheckBox_af_integrale, Label_multiple_initial, Label_multiple_courant,
+             Label15, Label7, Label_auteur, Label_y1_max_lu, Label_y1_min_lu, Label_mess})
         couleur_police(w, c1);
     for (QWidget* w :
          std::initializer_list<QWidget*>{Label_grand2, Label_grandeur2, Label_val_grand2})

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include "acquisition/bilan.h"
+
 TOptions analyse_options(const QStringList& arguments) {
     TOptions o;
     QCommandLineParser p;
@@ -82,6 +84,16 @@ TOptions analyse_options(const QStringList& arguments) {
     const QCommandLineOption taille(QStringLiteral("taille"),
                                     QStringLiteral("Taille de l'image, par défaut 1685x434."),
                                     QStringLiteral("LxH"));
+    const QCommandLineOption masse(
+        QStringLiteral("masse"),
+        QStringLiteral("Sans fenêtre : masse de sel injectée en g, pour le débit (au lieu du "
+                       "réglage)."),
+        QStringLiteral("G"));
+    const QCommandLineOption facteur_k(
+        QStringLiteral("k"),
+        QStringLiteral("Sans fenêtre : facteur k en mg/L par µS/cm, pour le débit (au lieu du "
+                       "réglage)."),
+        QStringLiteral("K"));
     const QCommandLineOption graphes_points(
         QStringLiteral("graphes-points"),
         QStringLiteral("Sans fenêtre : les points des quatre graphiques (3 sondes) à la fin, un "
@@ -110,7 +122,8 @@ TOptions analyse_options(const QStringList& arguments) {
                   sans_fenetre, demo,          rejouer,        port,
                   t0,           points,        duree,          sortie,
                   image,        taille,        graphes_points, points_par_graphe,
-                  calcul,       image_graphes, ouvrir,         comme});
+                  calcul,       image_graphes, ouvrir,         comme,
+                  masse,        facteur_k});
     p.addOption(sans_reconnexion);
 
     // The help text names the program from the application object; the command line may be
@@ -208,6 +221,16 @@ TOptions analyse_options(const QStringList& arguments) {
                     .arg(p.value(taille));
         }
     }
+    // Either decimal sign; a value that cannot give a discharge is refused before the run.
+    auto positif = [&](const QCommandLineOption& opt, const char* nom, QString& valeur) {
+        if (!p.isSet(opt)) return;
+        valeur = p.value(opt);
+        if (lit_saisie_positive(valeur.toUtf8()).etat != TEtat_saisie::valide)
+            o.erreur = QStringLiteral("--%1 attend un nombre positif, pas « %2 »")
+                           .arg(QLatin1String(nom), valeur);
+    };
+    positif(masse, "masse", o.masse);
+    positif(facteur_k, "k", o.facteur_k);
     // One file named with the window (a desktop's "open with") is opened at start-up.
     QStringList positionnels = p.positionalArguments();
     if (!o.sans_fenetre && positionnels.size() == 1) o.fichier = positionnels.takeFirst();
@@ -232,6 +255,8 @@ TOptions analyse_options(const QStringList& arguments) {
             "--demo, --rejouer, --ouvrir, --port, --sortie et --image vont avec --sans-fenetre");
     } else if (o.erreur.isEmpty() && (!o.graphes_points.isEmpty() || !o.image_graphes.isEmpty())) {
         o.erreur = QStringLiteral("--graphes-points et --image-graphes vont avec --sans-fenetre");
+    } else if (o.erreur.isEmpty() && (!o.masse.isEmpty() || !o.facteur_k.isEmpty())) {
+        o.erreur = QStringLiteral("--masse et --k vont avec --sans-fenetre");
     }
     if (o.erreur.isEmpty() && !o.locale.isEmpty()) {
         const QLocale l(o.locale);

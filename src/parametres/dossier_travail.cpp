@@ -38,7 +38,9 @@ QByteArray ligne_dossier(const QString& dossier) {
 bool sauve_repertoire(const TProgramme& programme) {
     const QString fichier = chemin_fichier_parametres(programme);
     if (fichier.isEmpty()) return false;
-    return ecrit_ligne(ligne_dossier(programme.reglages.repertoire_travail), fichier, 1);
+    // Through the settings module: the salt test's lines after the 30th stay.
+    return ecrit_ligne_parametres(programme, 1,
+                                  ligne_dossier(programme.reglages.repertoire_travail));
 }
 
 QString dossier_special(TDossier_special quel) {

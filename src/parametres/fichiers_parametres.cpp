@@ -17,7 +17,9 @@
 
 namespace {
 
-constexpr int nb_lignes_parametres = 30;
+// The 30 lines every version reads, then the salt test's two (mass, k): older files and older
+// readers keep the meaning of the first 30.
+constexpr int nb_lignes_parametres = 32;
 // A table file is a few kilobytes; a bigger file is not read past this.
 constexpr qint64 taille_max_tableau = 16 * 1024 * 1024;
 constexpr qint64 taille_max_parametres = 1024 * 1024;
@@ -88,10 +90,12 @@ bool ecrit_lignes(const QString& chemin, const QList<QByteArray>& lignes) {
     return ecrit_fichier_entier(chemin, lignes).isEmpty();
 }
 
-// The 30 lines of the settings file as they stand (missing lines "").
-QList<QByteArray> lignes_parametres(const QString& chemin) {
+// The lines of the settings file as they stand (missing lines ""); *nb_presentes: how many the
+// file holds.
+QList<QByteArray> lignes_parametres(const QString& chemin, qsizetype* nb_presentes = nullptr) {
     QList<QByteArray> lignes =
         chemin.isEmpty() ? QList<QByteArray>() : lit_lignes(chemin, taille_max_parametres).lignes;
+    if (nb_presentes) *nb_presentes = lignes.size();
     lignes.resize(nb_lignes_parametres);
     return lignes;
 }
@@ -225,19 +229,30 @@ QByteArray ecrit_couleur_prm(TCouleur couleur) {
            QByteArray::number(bleu(couleur));
 }
 
-bool ecrit_couleur_prm(const TProgramme& programme, TCouleur couleur, int numero) {
+bool ecrit_ligne_parametres(const TProgramme& programme, int numero, const QByteArray& valeur) {
     const QString chemin = chemin_fichier_parametres(programme);
     if (chemin.isEmpty() || numero < 1 || numero > nb_lignes_parametres) return false;
-    QList<QByteArray> lignes = lignes_parametres(chemin);
-    lignes[numero - 1] = ecrit_couleur_prm(couleur);
+    qsizetype nb_presentes = 0;
+    QList<QByteArray> lignes = lignes_parametres(chemin, &nb_presentes);
+    lignes[numero - 1] = sur_une_ligne(valeur);
+    // Lines 31 and 32 are kept; an older file stays without them (empty ones would read as an
+    // empty salt mass).
+    lignes.resize(
+        std::clamp<qsizetype>(std::max<qsizetype>(nb_presentes, numero), 30, nb_lignes_parametres));
     return ecrit_lignes(chemin, lignes);
+}
+
+bool ecrit_couleur_prm(const TProgramme& programme, TCouleur couleur, int numero) {
+    return ecrit_ligne_parametres(programme, numero, ecrit_couleur_prm(couleur));
 }
 
 void charge_parametres(TProgramme& programme, const TSignale& signale) {
     TReglages& r = programme.reglages;
     r.fichier_parametres = QStringLiteral("Probelog.prm");
     // Read once; a line past the end of a short file is "" and takes its own default.
-    const QList<QByteArray> brutes = lignes_parametres(chemin_fichier_parametres(programme));
+    qsizetype nb_presentes = 0;
+    const QList<QByteArray> brutes =
+        lignes_parametres(chemin_fichier_parametres(programme), &nb_presentes);
     const auto ligne = [&](int n) { return en_1252(brutes[n - 1]); };
     const auto ligne_defaut = [&](int n, const QByteArray& defaut) {
         const QByteArray valeur = ligne(n);
@@ -284,6 +299,10 @@ void charge_parametres(TProgramme& programme, const TSignale& signale) {
     r.texte_ph = ligne_defaut(24, "pH");
     r.texte_ox = ligne_defaut(25, "Ox");
     r.cond_ph_ox = ligne_defaut(26, "Cond");
+    // A file of an older version stops at line 30: the defaults. A mass left empty stays empty
+    // (no discharge wanted).
+    r.masse_sel = nb_presentes >= 31 ? ligne(31) : QByteArray("1000");
+    r.facteur_k = nb_presentes >= 32 ? ligne_defaut(32, "0.486") : QByteArray("0.486");
 
     // What the area factor field does when it changes.
     try {
@@ -334,6 +353,8 @@ bool enregistre_parametres(const TProgramme& programme) {
     fixe(24, r.texte_ph);
     fixe(25, r.texte_ox);
     fixe(26, r.cond_ph_ox);
+    fixe(31, r.masse_sel);
+    fixe(32, r.facteur_k);
     return ecrit_lignes(chemin, lignes);
 }
 

@@ -37,6 +37,8 @@ struct TReglages {
     QByteArray texte_ph = "pH";
     QByteArray texte_ox = "Ox";
     QByteArray cond_ph_ox = "Cond"; // last quantity shown on the instrument
+    QByteArray masse_sel = "1000";  // salt injected, g: the discharge (empty: not computed)
+    QByteArray facteur_k = "0.486"; // salt concentration per conductivity, mg/L per µS/cm
     QByteArray nom_multimetre;      // caption of Label_multimetre
     // "Probelog.prm" once the settings have been loaded; empty before, when the settings are
     // neither written nor read (a missing table file at start-up must not create them).

@@ -461,6 +461,26 @@ void retrace_courbes(QImage& image, TProgramme& programme, const TOptions_trace&
             m.y_graduation[q] = bilan.graduation[q];
 }
 
+namespace {
+// Where the window puts its title label over the plot, and the result line under it.
+void ecrit_titres(QImage& image, const TProgramme& programme, const TOptions_trace& options) {
+    if (options.titre.isEmpty() && options.legende.isEmpty()) return;
+    QPainter peintre(&image);
+    const TCouleur c = programme.multimetre_actif.couleur[1];
+    peintre.setPen(QColor(rouge(c), vert(c), bleu(c)));
+    QFont police(QStringLiteral("DejaVu Sans"));
+    police.setPixelSize(18);
+    peintre.setFont(police);
+    const TPosition_titres titres = position_titres(image.width(), image.height());
+    ecrit_aligne(peintre, titres.gauche, 2, options.titre, 'd', 't');
+    police.setPixelSize(14);
+    peintre.setFont(police);
+    const int largeur = peintre.fontMetrics().horizontalAdvance(options.legende);
+    ecrit_aligne(peintre, std::max(4, titres.gauche + 100 - largeur / 2), 26, options.legende, 'd',
+                 't');
+}
+} // namespace
+
 bool enregistre_image_courbes(const TProgramme& programme, const TOptions_trace& options,
                               int largeur, int hauteur, const QString& chemin_png,
                               QString* erreur) {
@@ -474,6 +494,7 @@ bool enregistre_image_courbes(const TProgramme& programme, const TOptions_trace&
     QImage image(largeur, hauteur, QImage::Format_RGB32);
     image.fill(en_qrgb(options.couleur_fond));
     retrace_courbes(image, programme, options);
+    ecrit_titres(image, programme, options);
 
     // Written beside and renamed over: an interrupted save never leaves half a picture.
     QSaveFile fichier(chemin_png);

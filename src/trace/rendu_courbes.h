@@ -20,6 +20,10 @@ struct TOptions_trace {
     bool grandeur2 = false;                     // CheckBox_y2 "grandeur 2": second band
     bool integrale = true;                      // CheckBox_af_integrale "intégrale"
     TCouleur couleur_fond = rgb(255, 255, 255); // plot background of the current mode
+    // Saved pictures only (the window shows its own labels): the title of quantity 1 and the
+    // result line under it.
+    QString titre;
+    QString legende;
 };
 
 // What a redraw settled: the graduation each quantity was drawn with (index 1 and 2; 0 for a

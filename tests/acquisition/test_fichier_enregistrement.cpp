@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "acquisition/bilan.h"
 #include "acquisition/fichier_enregistrement.h"
 #include "acquisition/rapport_memoire.h"
 #include "outils_tests.h"
@@ -133,7 +135,8 @@ TEST_F(Sauvegarde, EcritLesLignesEn1252AvecCrLfEtNeRecommencePasSansNouveaute) {
     EXPECT_FALSE(rien.ecrit());
     EXPECT_TRUE(rien.erreur.isEmpty());
     EXPECT_TRUE(rapport.textes.isEmpty());
-    EXPECT_EQ(fichiers(dossier.path()), QStringList{nom});
+    const QString nom_bilan = QStringLiteral("2024-05-01 14H05'30 Forage1 2_enreg_12µS_bilan.txt");
+    EXPECT_EQ(fichiers(dossier.path()), (QStringList{nom, nom_bilan}));
 
     // A new line with the same name replaces the file.
     programme.lignes.ajoute("fin");
@@ -186,7 +189,10 @@ TEST_F(Sauvegarde, SauvegardePeriodiqueNeGardeQueLeDernierFichierDeLAcquisition)
         ajoute_points(1);
         maintenant = maintenant.addSecs(300);
     }
-    EXPECT_EQ(fichiers(auto_dossier()).size(), 1);
+    // The latest periodic file and its summary.
+    EXPECT_EQ(fichiers(auto_dossier()),
+              (QStringList{QFileInfo(chemin_precedent).fileName(),
+                           QFileInfo(chemin_fichier_bilan(chemin_precedent)).fileName()}));
     EXPECT_TRUE(fichiers(dossier.path()).isEmpty());
 
     // A new acquisition ("Start (base)") starts its own periodic file; the old one stays.
@@ -196,7 +202,7 @@ TEST_F(Sauvegarde, SauvegardePeriodiqueNeGardeQueLeDernierFichierDeLAcquisition)
     programme.lignes.ajoute(entete);
     ajoute_points(1);
     ASSERT_TRUE(sauvegarde_periodique(programme, rapport, extremes).ecrit());
-    EXPECT_EQ(fichiers(auto_dossier()).size(), 2);
+    EXPECT_EQ(fichiers(auto_dossier()).size(), 4);
 }
 
 TEST_F(Sauvegarde, EchecDEcritureNonCompteEtRetenteEnsuite) {
@@ -254,5 +260,31 @@ TEST_F(Sauvegarde, DossierDeTravailManquantCreeSurUnNiveau) {
     programme.reglages.repertoire_travail = dossier.path() + QStringLiteral("/neuf/");
     const TResultat_sauvegarde resultat = sauvegarde_lignes(programme, rapport, extremes);
     ASSERT_TRUE(resultat.ecrit()) << resultat.erreur.toStdString();
-    EXPECT_EQ(fichiers(dossier.path() + QStringLiteral("/neuf")).size(), 1);
+    EXPECT_EQ(fichiers(dossier.path() + QStringLiteral("/neuf")).size(), 2);
+}
+
+TEST_F(Sauvegarde, BilanEcritACoteDuFichierEtEchecQuiFaitRecommencer) {
+    // A folder standing where the summary should go: the save fails whole and is tried again.
+    const QString nom = QStringLiteral("2024-05-01 14H05'30 Forage1 2_enreg_12µS.txt");
+    const QString bilan = chemin_fichier_bilan(chemin(nom));
+    ASSERT_TRUE(QDir().mkdir(bilan));
+    const TResultat_sauvegarde echec = sauvegarde_lignes(programme, rapport, extremes);
+    EXPECT_FALSE(echec.ecrit());
+    EXPECT_EQ(echec.erreur, QStringLiteral("Impossible de créer le fichier ") + bilan);
+    EXPECT_EQ(programme.enregistrement.nb_enreg_sauves, 0);
+
+    ASSERT_TRUE(QDir().rmdir(bilan));
+    programme.reglages.masse_sel = "";
+    const TResultat_sauvegarde reprise = sauvegarde_lignes(programme, rapport, extremes);
+    ASSERT_TRUE(reprise.ecrit()) << reprise.erreur.toStdString();
+    // The record file does not change; the summary is Windows-1252 with CR LF, every result
+    // named, an empty value where there is none yet (no t0, no mass).
+    EXPECT_EQ(lit_fichier(reprise.chemin),
+              entete + "\r\n" + rangee(1) + "\r\n" + rangee(2) + "\r\n");
+    const QByteArray contenu = lit_fichier(bilan);
+    EXPECT_TRUE(contenu.startsWith("masse de sel\t\tg\r\nfacteur k\t0,4860\tmg/L par \xB5S/cm\r\n"))
+        << contenu.constData();
+    EXPECT_TRUE(contenu.contains("\r\nd\xE9"
+                                 "bit\t\tL/s\r\n"));
+    EXPECT_TRUE(contenu.endsWith("\r\n\xE9tat\t\t\r\n"));
 }

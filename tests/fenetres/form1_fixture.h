@@ -64,8 +64,13 @@ protected:
         EXPECT_LT(chrono.elapsed(), 20000) << "l'acquisition ne s'est pas arrêtée";
     }
 
+    // The record files (each has its summary "_bilan.txt" beside it, checked on its own).
     QStringList fichiers(const QString& sous_dossier = QString()) const {
-        return QDir(QDir(travail.path()).filePath(sous_dossier)).entryList(QDir::Files);
+        QStringList liste =
+            QDir(QDir(travail.path()).filePath(sous_dossier)).entryList(QDir::Files);
+        liste.removeIf(
+            [](const QString& nom) { return nom.endsWith(QStringLiteral("_bilan.txt")); });
+        return liste;
     }
 
     // Answers the next modal dialog with `reponse` once it shows, remembering its text.

@@ -188,6 +188,15 @@ TEST_F(Form1Test, LigneDeBaseT0PuisStopEnregistre) {
     const QByteArray contenu = lit_fichier(QDir(travail.path()).filePath(liste[0]));
     EXPECT_EQ(contenu.count("\r\n"), programme.stock.nb_mesures + 1);
     EXPECT_EQ(programme.enregistrement.nb_enreg_sauves, programme.stock.nb_mesures);
+    // The summary beside it, and the result line beside the tracer labels.
+    const QString bilan = QDir(travail.path())
+                              .filePath(liste[0])
+                              .replace(QStringLiteral("µS.txt"), QStringLiteral("µS_bilan.txt"));
+    EXPECT_TRUE(lit_fichier(bilan).contains("\r\nd\xE9"
+                                            "bit\t"))
+        << bilan.toStdString();
+    EXPECT_TRUE(form1->Label_bilan->text().startsWith(QStringLiteral("∫(C−C0)dt = ")))
+        << form1->Label_bilan->text().toStdString();
     EXPECT_TRUE(
         form1->Label_mess->text().contains(QStringLiteral(" enregistrements effectués dans \n")));
     EXPECT_EQ(form1->Label22->text(), liste[0]);
@@ -498,7 +507,8 @@ TEST_F(Form1Test, SortieApresUnEnregistrementEchoueNeQuittePasSansAccord) {
         EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Les 1 enregistrements n'ont pas pu")));
         EXPECT_EQ(code_de_fin, c.fin ? 0 : -1);
         EXPECT_EQ(form1->sortie_demandee(), c.fin);
-        const QStringList liste = QDir(disque.chemin()).entryList({QStringLiteral("*.txt")});
+        // Record files (their summaries beside them are not counted).
+        const QStringList liste = QDir(disque.chemin()).entryList({QStringLiteral("*µS.txt")});
         EXPECT_EQ(liste.size(), c.fichier ? 1 : 0) << liste.join(' ').toStdString();
         if (!c.fin) {
             // The program goes on: the lines wait, the failure shows in red, exit can be asked
@@ -547,7 +557,7 @@ TEST_F(Form1Test, SauvegardePeriodiqueEnEchecEnRougePuisReprise) {
         EXPECT_TRUE(form1->Label_echec_sauvegarde->isHidden());
         const QString dossier_auto =
             QDir(disque.chemin()).filePath(QStringLiteral("sauvegarde_auto"));
-        const QStringList liste = QDir(dossier_auto).entryList(QDir::Files);
+        const QStringList liste = QDir(dossier_auto).entryList({QStringLiteral("*µS.txt")});
         ASSERT_EQ(liste.size(), 1);
         EXPECT_EQ(form1->Label22->text(),
                   QDir::toNativeSeparators(QDir(dossier_auto).filePath(liste[0])));

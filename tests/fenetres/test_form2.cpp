@@ -20,6 +20,7 @@
 #include <QSerialPortInfo>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -634,6 +635,58 @@ TEST_F(Form2, FacteurDAireSuitLeChamp) {
     EXPECT_DOUBLE_EQ(programme.etat.facteur_aire, 1.5);
     EXPECT_TRUE(form2->Panel_aide->text().contains(
         QStringLiteral("n'est pas une valeur en virgule flottante correcte")));
+}
+
+TEST_F(Form2, MasseDeSelEtFacteurKTapesAuClavier) {
+    // A settings file of this version: 30 lines, then the mass and k.
+    QByteArray prm;
+    for (int n = 1; n <= 30; ++n)
+        prm += "\r\n";
+    ASSERT_TRUE(ecrit_fichier(fichier_prm(), prm + "750\r\n0,52\r\n"));
+    cree();
+    form2->show();
+    ASSERT_TRUE(attend_fenetre_active(form2.get()));
+    // The saved values in the fields, no message.
+    EXPECT_EQ(form2->Edit_masse_sel->text(), QStringLiteral("750"));
+    EXPECT_EQ(form2->Edit_facteur_k->text(), QStringLiteral("0,52"));
+    EXPECT_TRUE(form2->Label_erreur_debit->text().isEmpty());
+    EXPECT_TRUE(form2->Label_erreur_debit->isVisible());
+
+    const struct {
+        const char* masse;
+        const char* k;
+        const char* message; // "" when the discharge can be computed
+    } cas[] = {
+        {"1000", "0.486", ""},
+        {"2,5", "0,5", ""},
+        {"", "0.486", ""}, // no mass: no discharge, nothing to mend
+        {"abc", "0.486", "masse de sel « abc » n'est pas un nombre : le débit n'est pas calculé"},
+        {"-3", "0.486", "masse de sel « -3 » doit être positif : le débit n'est pas calculé"},
+        {"1000", "0", "facteur k « 0 » doit être positif : le débit n'est pas calculé"},
+        {"0", "",
+         "masse de sel « 0 » doit être positif : le débit n'est pas calculé\nfacteur k "
+         "manquant : le débit n'est pas calculé"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.masse) + " / " + c.k);
+        for (auto [champ, texte] :
+             {std::pair{form2->Edit_masse_sel, c.masse}, std::pair{form2->Edit_facteur_k, c.k}}) {
+            champ->setFocus();
+            champ->selectAll();
+            QTest::keyClick(champ, Qt::Key_Delete);
+            QTest::keyClicks(champ, QString::fromUtf8(texte));
+        }
+        EXPECT_EQ(programme.reglages.masse_sel, QByteArray(c.masse));
+        EXPECT_EQ(programme.reglages.facteur_k, QByteArray(c.k));
+        EXPECT_EQ(form2->Label_erreur_debit->text(), QString::fromUtf8(c.message));
+    }
+
+    // Kept on lines 31 and 32 by "Enregistrer param.".
+    form2->Edit_masse_sel->setText(QStringLiteral("1250,5"));
+    form2->Edit_facteur_k->setText(QStringLiteral("0.49"));
+    form2->enregistre_tout();
+    EXPECT_EQ(ligne_de(fichier_prm(), 31), QByteArray("1250,5"));
+    EXPECT_EQ(ligne_de(fichier_prm(), 32), QByteArray("0.49"));
 }
 
 TEST_F(Form2, TroisSondesActiveLesBoutonsDesGraphiques) {

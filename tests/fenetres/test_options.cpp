@@ -55,6 +55,13 @@ TEST(Options, LignesCorrectes) {
     const TOptions e = analyse({"--locale", "fr_FR", "/tmp/essai 1.txt"});
     EXPECT_TRUE(e.erreur.isEmpty()) << e.erreur.toStdString();
     EXPECT_EQ(e.fichier, QStringLiteral("/tmp/essai 1.txt"));
+
+    // Mass and k with either decimal sign.
+    const TOptions g =
+        analyse({"--sans-fenetre", "--demo", "3", "--masse", "2500,5", "--k", "0.52"});
+    EXPECT_TRUE(g.erreur.isEmpty()) << g.erreur.toStdString();
+    EXPECT_EQ(g.masse, QStringLiteral("2500,5"));
+    EXPECT_EQ(g.facteur_k, QStringLiteral("0.52"));
 }
 
 TEST(Options, ErreursDUtilisationEnFrancais) {
@@ -86,6 +93,13 @@ TEST(Options, ErreursDUtilisationEnFrancais) {
          "--demo et --port continuent un fichier ProbeLOG"},
         {{"--ouvrir", "f"}, "--demo, --rejouer, --ouvrir"},
         {{"--reglages"}, "valeur manquante"},
+        {{"--masse", "10"}, "--masse et --k vont avec --sans-fenetre"},
+        {{"--sans-fenetre", "--demo", "3", "--masse", "0"}, "--masse attend un nombre positif"},
+        {{"--sans-fenetre", "--demo", "3", "--masse", "-5"}, "--masse attend un nombre positif"},
+        {{"--sans-fenetre", "--demo", "3", "--masse", "beaucoup"},
+         "--masse attend un nombre positif"},
+        {{"--sans-fenetre", "--demo", "3", "--k", "inf"}, "--k attend un nombre positif"},
+        {{"--sans-fenetre", "--demo", "3", "--k", "1,2,3"}, "--k attend un nombre positif"},
         {{"--sans-fenetre", "--demo", "3", "--points-par-graphe", "200"},
          "--points-par-graphe attend tous, 100, 2000, 5000, 38400, 100000, pas « 200 »"},
         {{"--sans-fenetre", "--demo", "3", "--calcul", "médiane"},

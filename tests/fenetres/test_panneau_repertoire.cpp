@@ -391,8 +391,10 @@ TEST_F(PanneauRepertoire, DossierChoisiPuisDemonstrationEnregistreeDedans) {
                }
                return false;
            });
-    const QStringList fichiers = QDir(forage).entryList(QDir::Files);
+    // The record file and its summary beside it.
+    const QStringList fichiers = QDir(forage).entryList({QStringLiteral("*µS.txt")}, QDir::Files);
     ASSERT_EQ(fichiers.size(), 1);
+    EXPECT_EQ(QDir(forage).entryList(QDir::Files).size(), 2);
     EXPECT_TRUE(fichiers[0].endsWith(QStringLiteral("µS.txt")));
     EXPECT_EQ(lit_fichier(QDir(forage).filePath(fichiers[0])).count("\r\n"),
               programme.stock.nb_mesures + 1);
@@ -429,7 +431,8 @@ TEST_F(PanneauRepertoire, DossierDisparuPendantLAcquisitionRienNEstPerdu) {
     // Another folder chosen: the lines are saved there, every one of them.
     clique_dossier(QDir::toNativeSeparators(travail.path()));
     form1->Panel_dir->SpeedButton_valider_repertoire->click();
-    const QStringList fichiers = QDir(travail.path()).entryList(QDir::Files);
+    const QStringList fichiers =
+        QDir(travail.path()).entryList({QStringLiteral("*µS.txt")}, QDir::Files);
     ASSERT_EQ(fichiers.size(), 1);
     EXPECT_EQ(lit_fichier(QDir(travail.path()).filePath(fichiers[0])).count("\r\n"), n_arret + 1);
     EXPECT_EQ(programme.enregistrement.nb_enreg_sauves, n_arret);

@@ -6,6 +6,7 @@
 
 #include "acquisition/programme.h"
 #include "outils_tests.h"
+#include "parametres/dossier_travail.h"
 #include "parametres/fichiers_parametres.h"
 #include "parametres/instrument_actif.h"
 #include "util/cp1252.h"
@@ -142,7 +143,7 @@ TEST_F(Fichiers, ReglagesEnregistresPuisRelus) {
     ASSERT_TRUE(enregistre_parametres(p));
 
     const QList<QByteArray> l = lignes_crlf(lit_fichier(prm()));
-    ASSERT_EQ(l.size(), 30);
+    ASSERT_EQ(l.size(), 32);
     EXPECT_EQ(l[0], b("/données/forage 3/"));
     EXPECT_EQ(l[1], "true");
     EXPECT_EQ(l[2], "2");
@@ -292,7 +293,7 @@ TEST_F(Fichiers, ModeContrasteNeSauvePasSesCouleurs) {
     p.reglages.couleur_fond = rgb(0, 0, 0);
     ASSERT_TRUE(enregistre_parametres(p));
     const QList<QByteArray> e = lignes_crlf(lit_fichier(prm()));
-    ASSERT_EQ(e.size(), 30);
+    ASSERT_EQ(e.size(), 32);
     EXPECT_EQ(e[3], "1,2,3");
     EXPECT_EQ(e[4], "4,5,6");
     EXPECT_EQ(e[17], "1");
@@ -306,7 +307,64 @@ TEST_F(Fichiers, ModeContrasteNeSauvePasSesCouleurs) {
 
     ASSERT_TRUE(ecrit_couleur_prm(p, rgb(7, 8, 9), 5));
     EXPECT_EQ(lit_couleur_prm(p, 5, 0), rgb(7, 8, 9));
+    EXPECT_EQ(lignes_crlf(lit_fichier(prm())).size(), 32);
+}
+
+TEST_F(Fichiers, MasseDeSelEtFacteurKApresLesTrenteLignes) {
+    struct Cas {
+        const char* nom;
+        QList<QByteArray> apres_30; // lines 31, 32... as the file holds them
+        QByteArray masse, k;
+    } cas[] = {
+        {"ancien_fichier", {}, "1000", "0.486"},
+        {"saisies", {"250,5", "0.52"}, "250,5", "0.52"},
+        {"masse_videe_k_vide", {"", ""}, "", "0.486"},
+        {"sans_ligne_32", {"500"}, "500", "0.486"},
+        {"texte_garde_tel_quel", {"abc", "-1"}, "abc", "-1"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QList<QByteArray> l(30);
+        l[11] = "Forage9";
+        l[21] = "1,5";
+        l += c.apres_30;
+        ASSERT_TRUE(ecrit_fichier(prm(), fichier_prm(l)));
+        TProgramme q;
+        q.dossier_reglages = p.dossier_reglages;
+        charge_parametres(q, signale);
+        EXPECT_EQ(q.reglages.masse_sel, c.masse);
+        EXPECT_EQ(q.reglages.facteur_k, c.k);
+        // The first 30 lines keep their meaning.
+        EXPECT_EQ(q.reglages.prefixe, "Forage9");
+        EXPECT_DOUBLE_EQ(q.etat.facteur_aire, 1.5);
+
+        // Saved and read again: the same values, the 30 lines where they were.
+        ASSERT_TRUE(enregistre_parametres(q));
+        const QList<QByteArray> e = lignes_crlf(lit_fichier(prm()));
+        ASSERT_EQ(e.size(), 32);
+        EXPECT_EQ(e[11], "Forage9");
+        EXPECT_EQ(e[30], c.masse);
+        EXPECT_EQ(e[31], c.k);
+        // Choosing the working folder rewrites line 1 only.
+        q.reglages.repertoire_travail = dossier.path() + QLatin1Char('/');
+        ASSERT_TRUE(sauve_repertoire(q));
+        TProgramme relu;
+        relu.dossier_reglages = p.dossier_reglages;
+        charge_parametres(relu, signale);
+        EXPECT_EQ(relu.reglages.masse_sel, c.masse);
+        EXPECT_EQ(relu.reglages.facteur_k, c.k);
+        EXPECT_EQ(relu.reglages.repertoire_travail, q.reglages.repertoire_travail);
+    }
+    EXPECT_TRUE(messages.isEmpty());
+
+    // A colour written into an older file leaves it at 30 lines: its mass keeps the default.
+    ASSERT_TRUE(ecrit_fichier(prm(), fichier_prm(QList<QByteArray>(30))));
+    charge_parametres(p);
+    ASSERT_TRUE(ecrit_couleur_prm(p, rgb(7, 8, 9), 5));
     EXPECT_EQ(lignes_crlf(lit_fichier(prm())).size(), 30);
+    p.reglages.masse_sel.clear();
+    charge_parametres(p);
+    EXPECT_EQ(p.reglages.masse_sel, "1000");
 }
 
 TEST_F(Fichiers, TableauEnregistrePuisRecharge) {

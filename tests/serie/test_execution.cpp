@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "outils_execution.h"
+#include "util/cp1252.h"
 
 namespace {
 
@@ -217,6 +218,76 @@ TEST_F(Execution, CodesDeSortie) {
         const Resultat r = lance(c.arguments);
         EXPECT_EQ(r.code, c.code) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(r.erreurs.contains(QString::fromUtf8(c.message))) << r.erreurs.toStdString();
+    }
+}
+
+TEST_F(Execution, BilanApresLesCinqLignesEtACoteDeLaSortie) {
+    const Resultat r =
+        lance({QStringLiteral("--demo"), QStringLiteral("700"), QStringLiteral("--t0"),
+               QStringLiteral("100"), QStringLiteral("--masse"), QStringLiteral("2000"),
+               QStringLiteral("--k"), QStringLiteral("0,5"), QStringLiteral("--sortie"),
+               chemin("demo.txt"), QStringLiteral("--image"), chemin("demo.png")});
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    EXPECT_EQ(r.ligne("points : "), QStringLiteral("700"));
+    const QStringList lignes = r.sortie.split(QLatin1Char('\n'));
+    ASSERT_GE(lignes.size(), 7);
+    // Line 6: the result line as the window shows it; then the summary file's lines.
+    EXPECT_TRUE(lignes[5].startsWith(QStringLiteral("∫(C−C0)dt = "))) << lignes[5].toStdString();
+    EXPECT_TRUE(lignes[5].contains(QStringLiteral(" pour 2000 g   pic à t0+00:02:")));
+    EXPECT_TRUE(lignes[5].endsWith(QStringLiteral("courbe complète")));
+
+    const QList<QByteArray> bilan = lignes_crlf(lit_fichier(chemin("demo_bilan.txt")));
+    ASSERT_FALSE(bilan.isEmpty());
+    QHash<QString, QByteArray> valeurs;
+    for (int i = 0; i < bilan.size(); ++i) {
+        const QList<QByteArray> champs = bilan[i].split('\t');
+        ASSERT_EQ(champs.size(), 3) << bilan[i].constData();
+        valeurs.insert(depuis_1252(champs[0] + '|' + champs[2]), champs[1]);
+        ASSERT_GT(lignes.size(), 6 + i);
+        EXPECT_EQ(lignes[6 + i], depuis_1252(bilan[i]));
+    }
+    const auto nombre = [&](const char* nom) {
+        return valeurs.value(QString::fromUtf8(nom)).replace(',', '.').toDouble();
+    };
+    // Q = M / (k . integral), the settings' file sign ("virgule").
+    const double integrale = nombre("intégrale (C-C0)dt|µS/cm.s");
+    EXPECT_GT(integrale, 30000);
+    EXPECT_NEAR(nombre("débit|L/s"), 2000.0 * 1000 / (0.5 * integrale), 1e-3);
+    EXPECT_NEAR(nombre("débit|m³/s"), nombre("débit|L/s") / 1000, 1e-6);
+    EXPECT_EQ(valeurs.value(QStringLiteral("masse de sel|g")), QByteArray("2000,000"));
+    // The curve peaks 140 s after t0; whole values (no decimals) make a short plateau of 800.
+    EXPECT_NEAR(nombre("temps du pic après t0|s"), 140, 6);
+    EXPECT_EQ(valeurs.value(QStringLiteral("état|")), vers_1252(QStringLiteral("courbe complète")));
+    EXPECT_TRUE(QFileInfo(chemin("demo.png")).size() > 0);
+
+    // The record file opened again gives the same result and the same summary.
+    const Resultat relu =
+        lance({QStringLiteral("--ouvrir"), chemin("demo.txt"), QStringLiteral("--masse"),
+               QStringLiteral("2000"), QStringLiteral("--k"), QStringLiteral("0,5"),
+               QStringLiteral("--sortie"), chemin("relu.txt")});
+    ASSERT_EQ(relu.code, 0) << relu.erreurs.toStdString();
+    const QStringList lignes_relues = relu.sortie.split(QLatin1Char('\n'));
+    ASSERT_GE(lignes_relues.size(), 6);
+    // The demonstration writes its point times as the time of day of its pass count: read back,
+    // t0 and the times after it may move by a second; every other result is the same.
+    const auto avant_le_pic = [](const QString& l) {
+        return l.left(l.indexOf(QStringLiteral("pic")));
+    };
+    EXPECT_EQ(avant_le_pic(lignes_relues[5]), avant_le_pic(lignes[5]));
+    const QList<QByteArray> bilan_relu = lignes_crlf(lit_fichier(chemin("relu_bilan.txt")));
+    ASSERT_EQ(bilan_relu.size(), bilan.size());
+    for (int i = 0; i < bilan.size(); ++i) {
+        const QList<QByteArray> a = bilan[i].split('\t'), b = bilan_relu[i].split('\t');
+        ASSERT_EQ(a.size(), 3);
+        ASSERT_EQ(b.size(), 3);
+        EXPECT_EQ(a[0], b[0]);
+        if (a[0].startsWith("t0 ")) continue;
+        if (a[0].startsWith("temps "))
+            EXPECT_NEAR(QByteArray(a[1]).replace(',', '.').toDouble(),
+                        QByteArray(b[1]).replace(',', '.').toDouble(), 1.0)
+                << a[0].constData();
+        else
+            EXPECT_EQ(a[1], b[1]) << a[0].constData();
     }
 }
 

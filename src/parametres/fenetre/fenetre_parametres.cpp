@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "acquisition/bilan.h"
 #include "app/fenetre_principale.h"
 #include "parametres/fenetre/grille_multimetres.h"
 #include "parametres/fenetre/outils_externes.h"
@@ -295,6 +296,28 @@ void TForm2::construit_controles() {
     CheckBox_sauve_auto->setToolTip(QStringLiteral("Sauvegarde dans le sous-dossier"));
     Edit_sos_mn->setToolTip(QStringLiteral("Sauvegarde dans le sous-dossier"));
 
+    // The discharge of a salt-dilution test: the mass poured and the calibration factor.
+    const QString aide_masse =
+        QStringLiteral("masse de sel versée à t0, en grammes : débit Q = M / (k . intégrale de "
+                       "(C - C0) dt) ; vide = pas de débit");
+    const QString aide_k =
+        QStringLiteral("concentration de sel par unité de conductivité, en mg/L par µS/cm "
+                       "(environ 0,45 à 0,55 pour NaCl, à étalonner sur place)");
+    Label_masse_sel = etiquette(this, "Label_masse_sel",
+                                QStringLiteral("masse de sel injectée (g)"), 590, 320, 190);
+    Edit_masse_sel = cree<QLineEdit>(this, "Edit_masse_sel", 782, 316, 84, 22);
+    fixe_aide(Label_masse_sel, aide_masse);
+    fixe_aide(Edit_masse_sel, aide_masse);
+    Label_facteur_k =
+        etiquette(this, "Label_facteur_k", QStringLiteral("k (mg/L par µS/cm)"), 590, 346, 190);
+    Edit_facteur_k = cree<QLineEdit>(this, "Edit_facteur_k", 782, 342, 84, 22);
+    fixe_aide(Label_facteur_k, aide_k);
+    fixe_aide(Edit_facteur_k, aide_k);
+    Label_erreur_debit = etiquette(this, "Label_erreur_debit", QString(), 590, 368, 276, 66);
+    Label_erreur_debit->setWordWrap(true);
+    Label_erreur_debit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    couleur_texte(Label_erreur_debit, QColor(200, 0, 0));
+
     // ---- three-probe meter, top right ----
     Panel_3sondes = cree<QFrame>(this, "Panel_3sondes", 878, 6, 318, 214);
     Panel_3sondes->setFrameShape(QFrame::Box);
@@ -455,6 +478,8 @@ void TForm2::relie_controles() {
     connect(Edit_nb_decimale_1, &QLineEdit::textChanged, this,
             [&r](const QString& t) { r.nb_decimale_1 = en_1252(t); });
     connect(Edit_facteur, &QLineEdit::textChanged, this, [this] { Edit_facteurChange(); });
+    connect(Edit_masse_sel, &QLineEdit::textChanged, this, [this] { saisie_debitChange(); });
+    connect(Edit_facteur_k, &QLineEdit::textChanged, this, [this] { saisie_debitChange(); });
     connect(CheckBox_sauve_auto, &QCheckBox::toggled, this, [&r](bool b) { r.sauve_auto = b; });
     connect(Edit_sos_mn, &QLineEdit::textChanged, this,
             [&r](const QString& t) { r.sos_mn = en_1252(t); });
@@ -831,6 +856,18 @@ void TForm2::Edit_facteurChange() {
     }
 }
 
+void TForm2::saisie_debitChange() {
+    TReglages& r = programme.reglages;
+    r.masse_sel = en_1252(Edit_masse_sel->text());
+    r.facteur_k = en_1252(Edit_facteur_k->text());
+    QStringList raisons{message_masse(r.masse_sel), message_facteur_k(r.facteur_k)};
+    raisons.removeAll(QString());
+    Label_erreur_debit->setText(raisons.join(QLatin1Char('\n')));
+    // A test under way shows its discharge with the new values at once.
+    if (programme.etat.bilan.cumul.commence)
+        rapport().texte("Label_bilan", texte_bilan_deux_lignes(resultats_bilan(programme)));
+}
+
 void TForm2::CheckBox_ph_ox_3sondesClick() {
     const bool coche = CheckBox_ph_ox_3sondes->isChecked();
     programme.reglages.ph_ox_3sondes = coche;
@@ -899,6 +936,8 @@ void TForm2::applique_reglages() {
     Edit_nb_decimale_1->setText(depuis_1252(r.nb_decimale_1));
     Edit_start_inject->setText(depuis_1252(r.start_inject));
     Edit_facteur->setText(depuis_1252(r.facteur));
+    Edit_masse_sel->setText(depuis_1252(r.masse_sel));
+    Edit_facteur_k->setText(depuis_1252(r.facteur_k));
     CheckBox_ph_ox_3sondes->setChecked(r.ph_ox_3sondes);
     Edit_pH->setText(depuis_1252(r.texte_ph));
     Edit_ox->setText(depuis_1252(r.texte_ox));
@@ -914,6 +953,7 @@ void TForm2::applique_reglages() {
     Label3->setVisible(r.lecture_csv != 0);
     // Handlers that only run on a change: the derived values follow the controls in any case.
     Edit_facteurChange();
+    saisie_debitChange();
     CheckBox_ph_ox_3sondesClick();
 }
 

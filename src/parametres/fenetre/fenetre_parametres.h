@@ -53,6 +53,8 @@ public:
     void RadioButton_car_par_carClick();
     void CheckBox_ph_ox_3sondesClick();
     void Edit_facteurChange();
+    // Salt mass or k changed: kept in the settings, checked, the result line follows.
+    void saisie_debitChange();
     void SpeedButton_question_closeClick();
     void SpeedButton_aideClick();
     void Button_openCOM_readClick();
@@ -116,6 +118,11 @@ public:
     QLineEdit* Edit_nb_decimale_1 = nullptr;
     QLabel* Label11 = nullptr;
     QLineEdit* Edit_facteur = nullptr;
+    QLabel* Label_masse_sel = nullptr;
+    QLineEdit* Edit_masse_sel = nullptr;
+    QLabel* Label_facteur_k = nullptr;
+    QLineEdit* Edit_facteur_k = nullptr;
+    QLabel* Label_erreur_debit = nullptr; // why no discharge can be computed
     QCheckBox* CheckBox_sauve_auto = nullptr;
     QLineEdit* Edit_sos_mn = nullptr;
     QToolButton* SpeedButton_aide = nullptr;

@@ -1,0 +1,397 @@
+#include "acquisition/bilan.h"
+
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "acquisition/programme.h"
+#include "acquisition/traceur.h"
+#include "util/cp1252.h"
+#include "util/regional.h"
+
+namespace {
+
+// Quantity 1 in µS/cm: an instrument that writes mS/cm is recorded in mS/cm.
+double echelle_micro(const TEtat_acquisition& etat) {
+    return etat.prefixe_initial == "m" ? 1000.0 : 1.0;
+}
+
+bool secondes(const TStock_mesures& stock, std::int32_t n, double& t) {
+    if (n < 1 || n > stock.nb_mesures) return false;
+    qint64 s = 0;
+    if (!lit_secondes_point(stock.point(n), s)) return false;
+    t = double(s);
+    return true;
+}
+
+// The t0 button's time on the scale of the point times: local wall clock, whole seconds as the
+// point texts are written, so a point decoded at t0 is at 0.
+bool secondes_t0(const QDateTime& t0, double& t) {
+    if (!t0.isValid()) return false;
+    t = double(t0.date().toJulianDay()) * 86400.0 + t0.time().msecsSinceStartOfDay() / 1000;
+    return true;
+}
+
+// Spread of the points the baseline was averaged over (the latest 100 before point n).
+double dispersion(const TStock_mesures& stock, std::int32_t n, long double base) {
+    const std::int32_t premier = std::max<std::int32_t>(1, n - 100);
+    if (n - premier < 1) return 0;
+    long double somme = 0;
+    for (std::int32_t i = premier; i < n; ++i) {
+        const long double ecart = stock.point(i).grandeur1 - base;
+        somme += ecart * ecart;
+    }
+    return double(std::sqrt(somme / (n - premier)));
+}
+
+bool fini(double x) {
+    return std::isfinite(x);
+}
+
+} // namespace
+
+TSaisie lit_saisie_positive(const QByteArray& texte) {
+    TSaisie s;
+    QByteArray t = texte.trimmed();
+    if (t.isEmpty()) return s;
+    t.replace(',', '.');
+    bool lu = false;
+    const double v = t.toDouble(&lu);
+    if (!lu || !fini(v)) {
+        s.etat = TEtat_saisie::illisible;
+        return s;
+    }
+    s.valeur = v;
+    s.etat = v > 0 ? TEtat_saisie::valide : TEtat_saisie::non_positif;
+    return s;
+}
+
+namespace {
+QString message_saisie(const QByteArray& texte, const QString& nom, bool vide_accepte) {
+    const QString cite =
+        QStringLiteral(" « ") + depuis_1252(texte.trimmed()) + QStringLiteral(" »");
+    switch (lit_saisie_positive(texte).etat) {
+    case TEtat_saisie::valide:
+        return {};
+    case TEtat_saisie::vide:
+        return vide_accepte ? QString()
+                            : nom + QStringLiteral(" manquant : le débit n'est pas calculé");
+    case TEtat_saisie::illisible:
+        return nom + cite + QStringLiteral(" n'est pas un nombre : le débit n'est pas calculé");
+    case TEtat_saisie::non_positif:
+        break;
+    }
+    return nom + cite + QStringLiteral(" doit être positif : le débit n'est pas calculé");
+}
+} // namespace
+
+QString message_masse(const QByteArray& texte) {
+    return message_saisie(texte, QStringLiteral("masse de sel"), true);
+}
+
+QString message_facteur_k(const QByteArray& texte) {
+    return message_saisie(texte, QStringLiteral("facteur k"), false);
+}
+
+void calcule_bilan(TProgramme& programme, std::int32_t n, double moyenne_recente) {
+    TEtat_acquisition& etat = programme.etat;
+    const TStock_mesures& stock = programme.stock;
+    TBilan_tracage& bilan = etat.bilan;
+    if (n < 1 || !etat.est_point_tracage(n)) {
+        bilan = TBilan_tracage();
+        return;
+    }
+    if (n == bilan.dernier_indice)
+        bilan.cumul = bilan.avant_dernier; // the record replaced its point
+    else if (n < bilan.dernier_indice)
+        bilan = TBilan_tracage(); // a new acquisition
+    bilan.avant_dernier = bilan.cumul;
+    bilan.dernier_indice = n;
+
+    TCumul_bilan& c = bilan.cumul;
+    const double echelle = echelle_micro(etat);
+    const double base = double(etat.base);
+    const double e = (stock.point(n).grandeur1 - base) * echelle;
+    c.exces_recent = (moyenne_recente - base) * echelle;
+    double t = 0;
+    // A point whose time cannot be read cannot be placed: the next one spans its interval.
+    if (!fini(e) || !secondes(stock, n, t)) return;
+
+    if (!c.commence) {
+        c.commence = true;
+        c.dispersion_base = dispersion(stock, n, etat.base) * echelle;
+        // t0 lies between the last baseline point and this one; the t0 button's own time when
+        // it is known, held within the two points' times (a clock set since, a loaded file).
+        double avant = 0, t0 = 0;
+        const bool a_precedent = n >= 2 && secondes(stock, n - 1, avant) && avant <= t;
+        if (!secondes_t0(etat.heure_t0, t0)) t0 = a_precedent ? avant : t;
+        if (a_precedent) t0 = std::max(t0, avant);
+        c.origine = std::min(t0, t);
+        if (a_precedent && t > avant) {
+            // Only the part of the interval after t0, the excess at t0 read on the chord.
+            const double e_avant = (stock.point(n - 1).grandeur1 - base) * echelle;
+            const double e0 =
+                fini(e_avant) ? e_avant + (e - e_avant) * (c.origine - avant) / (t - avant) : 0;
+            const double dt = t - c.origine;
+            c.integrale += (e0 + e) / 2 * dt;
+            c.moment += (t - c.origine) * e / 2 * dt;
+        }
+    } else {
+        const double dt = t - c.t_precedent;
+        if (dt > 0) {
+            c.integrale += (c.e_precedent + e) / 2 * dt;
+            c.moment +=
+                ((c.t_precedent - c.origine) * c.e_precedent + (t - c.origine) * e) / 2 * dt;
+        }
+    }
+    c.t_precedent = t;
+    c.e_precedent = e;
+    if (c.nb_points == 0 || e > c.pic) {
+        c.pic = e;
+        c.temps_pic = t - c.origine;
+        c.indice_pic = n;
+    }
+    ++c.nb_points;
+}
+
+void recalcule_bilan(TProgramme& programme) {
+    TEtat_acquisition& etat = programme.etat;
+    const TStock_mesures& stock = programme.stock;
+    etat.bilan = TBilan_tracage();
+    if (!etat.t0_marque()) return;
+    // The mean of the latest values, slid along the points.
+    long double somme = 0;
+    for (std::int32_t n = 1; n <= stock.nb_mesures; ++n) {
+        somme += stock.point(n).grandeur1;
+        if (n > nb_valeurs_recentes) somme -= stock.point(n - nb_valeurs_recentes).grandeur1;
+        if (n < etat.indice_t0) continue;
+        calcule_bilan(programme, n, double(somme / std::min(n, nb_valeurs_recentes)));
+    }
+}
+
+namespace {
+// The two entries are read at every tracing point and change only when the operator types:
+// the latest reading of each is kept, on the program's one thread.
+TSaisie saisie_memorisee(const QByteArray& texte, int laquelle) {
+    struct TMemo {
+        bool rempli = false;
+        QByteArray texte;
+        TSaisie saisie;
+    };
+    thread_local TMemo memos[2];
+    TMemo& m = memos[laquelle];
+    if (!m.rempli || m.texte != texte) {
+        m.rempli = true;
+        m.texte = texte;
+        m.saisie = lit_saisie_positive(texte);
+    }
+    return m.saisie;
+}
+} // namespace
+
+TResultats_bilan resultats_bilan(const TProgramme& programme) {
+    const TEtat_acquisition& etat = programme.etat;
+    const TCumul_bilan& c = etat.bilan.cumul;
+    TResultats_bilan r;
+    r.masse = saisie_memorisee(programme.reglages.masse_sel, 0);
+    r.facteur_k = saisie_memorisee(programme.reglages.facteur_k, 1);
+    r.base = double(etat.base) * echelle_micro(etat);
+    if (!fini(r.base)) r.base = 0;
+    r.tracage = c.commence;
+    if (!r.tracage) return r;
+    r.nb_points = c.nb_points;
+    r.integrale = double(c.integrale);
+    if (!fini(r.integrale)) r.integrale = 0;
+    r.pic_valide = c.pic > 0 && fini(c.pic);
+    if (r.pic_valide) {
+        r.hauteur_pic = c.pic;
+        r.temps_pic = c.temps_pic;
+    }
+    if (r.integrale > 0) {
+        const double transit = double(c.moment / c.integrale);
+        r.transit_valide = fini(transit);
+        if (r.transit_valide) r.temps_transit = transit;
+    }
+    if (r.pic_valide && fini(c.exces_recent)) {
+        const double part = c.exces_recent / c.pic * 100;
+        r.part_valide = fini(part);
+        if (r.part_valide) r.part_restante = part;
+    }
+    // Final once the latest values all come after the peak, their mean is back under 2 % of
+    // it, and the peak stands clear of the baseline's own noise (a noise spike before the
+    // tracer arrives is no peak).
+    const bool pic_net = r.pic_valide && c.pic > 10 * c.dispersion_base;
+    const bool apres_pic = etat.bilan.dernier_indice - c.indice_pic >= nb_valeurs_recentes;
+    r.provisoire = !(pic_net && apres_pic && r.integrale > 0 && r.part_valide &&
+                     c.exces_recent < part_fin_de_courbe * c.pic);
+    if (r.masse.etat == TEtat_saisie::valide && r.facteur_k.etat == TEtat_saisie::valide &&
+        r.integrale > 0) {
+        // M in g -> mg; k . integral in mg/L . s: Q in L/s.
+        const double q = r.masse.valeur * 1000.0 / (r.facteur_k.valeur * r.integrale);
+        r.debit_valide = fini(q) && q > 0;
+        if (r.debit_valide) r.debit = q;
+    }
+    return r;
+}
+
+namespace {
+
+// A value that rounds to zero at this many decimals: written without a minus sign.
+double sans_moins_zero(double x, int decimales) {
+    return std::fabs(x) < 0.5 * std::pow(10.0, -decimales) ? 0.0 : x;
+}
+
+// The result line is written at every tracing point: built in one reserved text, the numbers
+// printed into a small buffer, no intermediate lists.
+class TLigne {
+public:
+    TLigne() { texte.reserve(200); }
+    TLigne& operator<<(const char* ascii) {
+        texte.append(QLatin1String(ascii));
+        return *this;
+    }
+    TLigne& operator<<(const QString& t) {
+        texte.append(t);
+        return *this;
+    }
+    // A value with about three significant figures, never in exponent form; PC decimal sign.
+    TLigne& nombre(double x) {
+        const double a = std::fabs(x);
+        return fixe(x, a >= 100 ? 0 : a >= 10 ? 1 : a >= 1 ? 2 : a >= 0.1 ? 3 : 4);
+    }
+    TLigne& fixe(double x, int decimales) {
+        char tampon[64];
+        const int n = std::snprintf(tampon, sizeof tampon, "%.*f", decimales,
+                                    sans_moins_zero(std::clamp(x, -1e18, 1e18), decimales));
+        for (int i = 0; i < n; ++i)
+            if (tampon[i] == '.') tampon[i] = regional::signe_decimal();
+        texte.append(QLatin1String(tampon, std::max(0, std::min(n, int(sizeof tampon) - 1))));
+        return *this;
+    }
+    // A duration after t0 as hh:mm:ss, hours beyond 24 kept.
+    TLigne& duree(double secondes) {
+        const long long s = std::llround(std::clamp(secondes, -1e12, 1e12));
+        const long long a = s < 0 ? -s : s;
+        char tampon[40];
+        std::snprintf(tampon, sizeof tampon, "%s%02lld:%02lld:%02lld", s < 0 ? "-" : "", a / 3600,
+                      a / 60 % 60, a % 60);
+        texte.append(QLatin1String(tampon));
+        return *this;
+    }
+    QString texte;
+};
+
+QString compose(const TResultats_bilan& r, const char* entre_lignes) {
+    if (!r.tracage) return {};
+    // The captions that the code page of the sources does not hold, made once.
+    static const QString integrale = QStringLiteral("∫(C−C0)dt = ");
+    static const QString unite_integrale = QStringLiteral(" µS/cm·s");
+    static const QString metres_cubes = QStringLiteral(" m³/s)");
+    static const QString pic = QStringLiteral("pic à t0+");
+    static const QString complete = QStringLiteral("courbe complète");
+    const char* separateur = "   ";
+    TLigne l;
+    l << integrale;
+    l.nombre(r.integrale) << unite_integrale;
+    if (r.debit_valide) {
+        l << separateur << "Q = ";
+        l.nombre(r.debit) << " L/s";
+        if (r.debit >= 1000) {
+            l << " (";
+            l.nombre(r.debit / 1000) << metres_cubes;
+        }
+        l << " pour ";
+        l.nombre(r.masse.valeur) << " g";
+    }
+    l << entre_lignes;
+    if (r.pic_valide) {
+        l << pic;
+        l.duree(r.temps_pic) << separateur;
+    }
+    if (r.transit_valide) {
+        l << "transit moyen t0+";
+        l.duree(r.temps_transit) << separateur;
+    }
+    if (r.part_valide) {
+        l << "reste ";
+        l.fixe(r.part_restante, 1) << " % du pic" << separateur;
+    }
+    if (r.provisoire)
+        l << "PROVISOIRE";
+    else
+        l << complete;
+    return l.texte;
+}
+
+} // namespace
+
+QString texte_bilan(const TResultats_bilan& r) {
+    return compose(r, "   ");
+}
+
+QString texte_bilan_deux_lignes(const TResultats_bilan& r) {
+    return compose(r, "\n");
+}
+
+QString chemin_fichier_bilan(const QString& chemin_enregistrement) {
+    const QString fin = QStringLiteral(".txt");
+    QString chemin = chemin_enregistrement;
+    if (chemin.endsWith(fin, Qt::CaseInsensitive)) chemin.chop(fin.size());
+    return chemin + QStringLiteral("_bilan.txt");
+}
+
+QList<QByteArray> lignes_fichier_bilan(const TProgramme& programme) {
+    const TResultats_bilan r = resultats_bilan(programme);
+    const char signe = programme.reglages.signe_decimal_fichier == 0 ? ',' : '.';
+    // Plain numbers for a spreadsheet: no grouping, the record files' decimal sign.
+    const auto valeur = [signe](bool valide, double x, int decimales) {
+        if (!valide || !fini(x)) return QByteArray();
+        QByteArray t = QByteArray::number(sans_moins_zero(x, decimales), 'f', decimales);
+        t.replace('.', signe);
+        return t;
+    };
+    const auto ligne = [](const char* nom, const QByteArray& v, const char* unite) {
+        return vers_1252(QString::fromUtf8(nom)) + '\t' + v + '\t' +
+               vers_1252(QString::fromUtf8(unite));
+    };
+    const bool t = r.tracage;
+    const TEtat_acquisition& etat = programme.etat;
+    QList<QByteArray> lignes;
+    lignes << ligne("masse de sel", valeur(r.masse.etat == TEtat_saisie::valide, r.masse.valeur, 3),
+                    "g")
+           << ligne("facteur k",
+                    valeur(r.facteur_k.etat == TEtat_saisie::valide, r.facteur_k.valeur, 4),
+                    "mg/L par µS/cm")
+           << ligne("t0 (injection)",
+                    t && etat.heure_t0.isValid()
+                        ? vers_1252(regional::texte_date_heure(etat.heure_t0))
+                        : QByteArray(),
+                    "")
+           << ligne("ligne de base C0", valeur(programme.stock.nb_mesures > 0, r.base, 4), "µS/cm")
+           << ligne("intégrale (C-C0)dt", valeur(t, r.integrale, 3), "µS/cm.s")
+           << ligne("débit", valeur(r.debit_valide, r.debit, 4), "L/s")
+           << ligne("débit", valeur(r.debit_valide, r.debit / 1000, 7), "m³/s")
+           << ligne("hauteur du pic (C-C0)", valeur(r.pic_valide, r.hauteur_pic, 4), "µS/cm")
+           << ligne("temps du pic après t0", valeur(r.pic_valide, r.temps_pic, 1), "s")
+           << ligne("temps de transit moyen après t0", valeur(r.transit_valide, r.temps_transit, 1),
+                    "s")
+           << ligne("excès actuel", valeur(r.part_valide, r.part_restante, 2), "% du pic")
+           << ligne("points de traçage", t ? QByteArray::number(r.nb_points) : QByteArray(), "")
+           << ligne("état",
+                    t ? vers_1252(r.provisoire ? QStringLiteral("provisoire")
+                                               : QStringLiteral("courbe complète"))
+                      : QByteArray(),
+                    "");
+    return lignes;
+}
+
+bool ecrit_fichier_bilan(const QString& chemin, const TProgramme& programme) {
+    QSaveFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly)) return false;
+    for (const QByteArray& ligne : lignes_fichier_bilan(programme)) {
+        fichier.write(ligne);
+        fichier.write("\r\n", 2);
+    }
+    return fichier.commit();
+}

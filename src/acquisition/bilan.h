@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+struct TProgramme;
+
+// The result of a salt-dilution test while it runs: the integral of the excess of quantity 1
+// over the frozen baseline, the discharge Q = M / (k . integral), the time of the peak and the
+// mean transit time after t0, and how far the curve has come back down.
+//
+// Everything is kept as running sums, updated once per tracing point (constant work a point):
+// trapezoids over the points' own times, in µS/cm (an instrument writing mS/cm is converted).
+
+// What the sums hold after the latest tracing point.
+struct TCumul_bilan {
+    bool commence = false;       // a tracing point with a readable time was taken
+    double origine = 0;          // t0, in the seconds of the point times
+    double dispersion_base = 0;  // standard deviation of the baseline points, µS/cm
+    double t_precedent = 0;      // time of the latest point taken, s
+    double e_precedent = 0;      // its excess over the baseline, µS/cm
+    long double integrale = 0;   // integral of the excess, µS/cm.s
+    long double moment = 0;      // integral of (t - t0) x excess, µS/cm.s²
+    double pic = 0;              // largest excess, µS/cm
+    double temps_pic = 0;        // its time after t0, s
+    std::int32_t indice_pic = 0; // its point
+    double exces_recent = 0;     // mean of the latest values minus the baseline, µS/cm
+    std::int32_t nb_points = 0;  // tracing points taken
+};
+
+struct TBilan_tracage {
+    TCumul_bilan cumul;
+    // The sums before the latest point: a record that replaces its point (line mode) is
+    // counted again from here instead of twice.
+    TCumul_bilan avant_dernier;
+    std::int32_t dernier_indice = 0;
+};
+
+// How many of the latest values make the "current excess" (the same as the height label).
+inline constexpr int nb_valeurs_recentes = 60;
+// The curve counts as complete once the current excess is under this share of the peak.
+inline constexpr double part_fin_de_courbe = 0.02;
+
+// A number typed by the operator: empty, unreadable, zero or negative, or good.
+enum class TEtat_saisie { vide, illisible, non_positif, valide };
+struct TSaisie {
+    TEtat_saisie etat = TEtat_saisie::vide;
+    double valeur = 0;
+};
+// Either decimal sign, surrounding spaces ignored; infinities and NaN are unreadable.
+TSaisie lit_saisie_positive(const QByteArray& texte);
+// The message the parameters window shows for a mass or k that cannot give a discharge;
+// empty when the entry is good (or, for the mass, left empty: no discharge is wanted).
+QString message_masse(const QByteArray& texte);
+QString message_facteur_k(const QByteArray& texte);
+
+// Takes point n (just stored, its record row appended) into the sums; `moyenne_recente` is the
+// mean of the latest nb_valeurs_recentes values. A baseline point empties the sums.
+void calcule_bilan(TProgramme& programme, std::int32_t n, double moyenne_recente);
+// The sums again from the store's points (a file loaded whole).
+void recalcule_bilan(TProgramme& programme);
+
+// The results derived from the sums, each with whether it can be given.
+struct TResultats_bilan {
+    bool tracage = false; // at least one tracing point
+    double base = 0;      // µS/cm
+    double integrale = 0; // µS/cm.s
+    std::int32_t nb_points = 0;
+    bool pic_valide = false;
+    double hauteur_pic = 0, temps_pic = 0; // µS/cm, s after t0
+    bool transit_valide = false;
+    double temps_transit = 0; // s after t0
+    bool part_valide = false;
+    double part_restante = 0; // current excess, % of the peak
+    bool provisoire = true;
+    TSaisie masse, facteur_k; // g, mg/L per µS/cm
+    bool debit_valide = false;
+    double debit = 0; // L/s
+};
+TResultats_bilan resultats_bilan(const TProgramme& programme);
+
+// The result line of the main window and of the plot picture (PC decimal sign); empty before
+// the first tracing point.
+QString texte_bilan(const TResultats_bilan& r);
+// The same over two lines, as the main window shows it.
+QString texte_bilan_deux_lignes(const TResultats_bilan& r);
+
+// The summary file beside a record file: the record file's name with "_bilan.txt" in place of
+// ".txt" (appended when the name does not end in ".txt").
+QString chemin_fichier_bilan(const QString& chemin_enregistrement);
+// Its lines: "name<TAB>value<TAB>unit", Windows-1252, numbers with the record files' decimal
+// sign, an empty value for a result that cannot be given.
+QList<QByteArray> lignes_fichier_bilan(const TProgramme& programme);
+// Written beside and renamed over, CR LF after every line. False when it could not be written.
+bool ecrit_fichier_bilan(const QString& chemin, const TProgramme& programme);
