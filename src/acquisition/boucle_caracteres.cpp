@@ -33,6 +33,7 @@ void boucle_caracteres(TProgramme& programme, TRapport& rapport, TSource_caracte
     TEtat_acquisition& etat = programme.etat;
     etat.reprise = false;
     etat.arret = false;
+    const TBoucle_en_cours en_cours(programme);
     programme.tableau.actualise_multimetre(programme.multimetre_actif);
     etat.nb_lectures = 0;
     const bool demo = programme.reglages.mode_demo;
@@ -98,8 +99,10 @@ void boucle_caracteres(TProgramme& programme, TRapport& rapport, TSource_caracte
         const int nb_champs = int(texte_recu.count(QLatin1Char('|')));
         bool heure_trouvee = false;
         QString t_1, t_ph, t_ox;
+        const QDateTime maintenant = nb_champs > 0 ? programme.horloge() : QDateTime();
         for (int i = 1; i <= nb_champs; ++i) {
             const QString champ = extrait_w(texte_recu, i, QLatin1Char('|'));
+            contexte.diagnostic.ligne_recue(champ, m, maintenant, rapport);
             if (!heure_trouvee && compte_car_w(m.car_hms, champ) == m.nb_hms[1]) {
                 champ_heure = champ;
                 heure_trouvee = true;

@@ -195,6 +195,7 @@ void boucle_lignes(TProgramme& programme, TRapport& rapport, TSource_lignes& sou
     TEtat_acquisition& etat = programme.etat;
     etat.reprise = false;
     etat.arret = false;
+    const TBoucle_en_cours en_cours(programme);
     programme.tableau.actualise_multimetre(programme.multimetre_actif);
     etat.nb_lectures = 0;
 
@@ -213,6 +214,8 @@ void boucle_lignes(TProgramme& programme, TRapport& rapport, TSource_lignes& sou
             break;
         }
         ligne = nettoie(ligne);
+        boucle.contexte.diagnostic.ligne_recue(ligne, programme.multimetre_actif,
+                                               programme.horloge(), rapport);
         if (ligne.contains(QLatin1Char(';')))
             boucle.passe_csv(ligne);
         else
@@ -235,7 +238,9 @@ int controle_dates_bloc(const QString& bloc, QString& dates) {
     if (!d[0].isEmpty() && !d[1].isEmpty() && !d[2].isEmpty())
         r = d[0] == d[1] && d[1] == d[2] ? 3 : d[0] == d[1] ? 2 : d[1] == d[2] ? 1 : 0;
     dates = d[0] + QStringLiteral(" \n") + d[1] + QStringLiteral(" \n") + d[2];
-    if (d[0] == d[1] && d[2].isEmpty()) r = 3;
+    // Fewer than three stamps: only two that differ are a mismatch. A block with one stamp
+    // (each block of a single-probe meter) has nothing to compare.
+    if (d[2].isEmpty()) r = d[1].isEmpty() || d[0] == d[1] ? 3 : 0;
     return r;
 }
 

@@ -18,9 +18,9 @@ void boucle_lignes(TProgramme& programme, TRapport& rapport, TSource_lignes& sou
 constexpr int bloc_max_lignes = 500;
 constexpr int bloc_max_caracteres = 65536;
 
-// The first three date-time stamps of a block: 3 when they are equal (or when a block holds
-// two equal stamps and no third, no stamp at all included), 2 when only the first two are
-// equal, 1 when only the last two are, else 0. `dates` gets the three stamps, one a line.
+// The first three date-time stamps of a block: 3 when no two of them differ (a block with one
+// stamp or none included), 2 when only the first two of three are equal, 1 when only the last
+// two are, else 0. `dates` gets the three stamps, one a line.
 int controle_dates_bloc(const QString& bloc, QString& dates);
 
 // Replays an instrument's own log through the line loop: its lines from index 4 on, the line

@@ -1,6 +1,7 @@
 #include "acquisition/decodeur.h"
 
 #include <QRandomGenerator>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -221,6 +222,25 @@ QByteArray cherche_decimales(const QByteArray& table_decimales, const QByteArray
     return decimales;
 }
 
+void verifie_intervalles(const TProgramme& programme, TRapport& rapport) {
+    const double mesure = programme.etat.intervalle_mesure;
+    if (mesure < 0) return;
+    double attendu = 1;
+    try {
+        attendu = en_reel(programme.tableau.lit_cellule_active("intervalle", 0));
+    } catch (const ErreurConversion&) {
+        // The cell only feeds a warning: an unreadable one counts as 1 s.
+    }
+    if (attendu == 0) attendu = 1;
+    double r = mesure / attendu;
+    if (r == 0) r = 1;
+    if (1 / r > r) r = 1 / r;
+    // Shown while the ratio is off; a corrected "intervalle" takes it away.
+    rapport.visible("Label7", r > 1.2);
+    rapport.texte("Label7", r > 1.2 ? QStringLiteral("? rapport des intervalles ") + format_g31(r)
+                                    : QString());
+}
+
 bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_decodeur variante,
                            const QString& ligne_recue, TContexte_decodage& contexte) {
     TEtat_acquisition& etat = programme.etat;
@@ -243,8 +263,16 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
         etat.nb_decimales = "1";
         etat.aire = 0;
     }
-    if (ligne_vide || m.repere[1].isEmpty() || !contient(ligne_recue, m.repere[1])) return false;
-    if (!m.exclusion.isEmpty() && contient(ligne_recue, m.exclusion)) return false;
+    using TIssue = TDiagnostic_decodage::TIssue;
+    const auto sans_point = [&](TIssue issue) {
+        contexte.diagnostic.note(issue, ligne_recue, m, programme.horloge(), rapport);
+        return false;
+    };
+    if (ligne_vide) return sans_point(TIssue::sans_heure);
+    if (m.repere[1].isEmpty() || !contient(ligne_recue, m.repere[1]))
+        return sans_point(TIssue::sans_repere);
+    if (!m.exclusion.isEmpty() && contient(ligne_recue, m.exclusion))
+        return sans_point(TIssue::exclue);
     garde_heure(contexte.texte_heure);
 
     // In line mode a record that carries its own time replaces the latest point.
@@ -289,9 +317,15 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
         }
     } catch (const ErreurConversion& erreur) {
         rejette(programme, rapport, ligne_recue, erreur.message());
-        return false;
+        return sans_point(TIssue::rejetee);
     }
     const QDateTime t = programme.horloge();
+    // A value field without a number gives a point at 0: the operator hears why.
+    contexte.diagnostic.note(texte1.isEmpty() ||
+                                     !std::isdigit(static_cast<unsigned char>(texte1.back()))
+                                 ? TIssue::champ_vide
+                                 : TIssue::point,
+                             ligne_recue, m, t, rapport);
 
     // Storing.
     stock.prepare_point_suivant();
@@ -312,21 +346,8 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
     }
     if (n == 2) contexte.heure_point2 = t;
     if (n == 12 && !demo_caracteres) {
-        const double mesure = ecart_ms(contexte.heure_point2, t) / 1000.0 / 10.0;
-        double attendu = 1;
-        try {
-            attendu = en_reel(programme.tableau.lit_cellule_active("intervalle", 0));
-        } catch (const ErreurConversion&) {
-            // The cell only feeds a warning: an unreadable one counts as 1 s.
-        }
-        if (attendu == 0) attendu = 1;
-        double r = mesure / attendu;
-        if (r == 0) r = 1;
-        if (1 / r > r) r = 1 / r;
-        if (r > 1.2) {
-            rapport.visible("Label7", true);
-            rapport.texte("Label7", QStringLiteral("? rapport des intervalles ") + format_g31(r));
-        }
+        etat.intervalle_mesure = ecart_ms(contexte.heure_point2, t) / 1000.0 / 10.0;
+        verifie_intervalles(programme, rapport);
     }
 
     etat.nb_decimales = cherche_decimales(reglages.nb_decimale_1, etat.prefixe_initial, "0");
@@ -390,7 +411,9 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
         fin_ligne += texte_ox;
     }
     // The record files carry their own decimal sign; date and instrument time keep theirs.
-    if (reglages.signe_decimal_fichier == 0)
+    const int signe_fichier = etat.signe_decimal_fichier >= 0 ? etat.signe_decimal_fichier
+                                                              : reglages.signe_decimal_fichier;
+    if (signe_fichier == 0)
         fin_ligne.replace('.', ',');
     else
         fin_ligne.replace(',', '.');

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include "acquisition/diagnostic_decodage.h"
 #include "acquisition/programme.h"
 #include "acquisition/rapport.h"
 
@@ -24,6 +25,9 @@ struct TContexte_decodage {
         QString texte;
         QByteArray octets;
     } date_ecrite = {};
+
+    // Why nothing decodes, told to the operator when lines come without points.
+    TDiagnostic_decodage diagnostic = {};
 };
 
 // Decimals looked up by unit prefix in a table such as "µ=0;m=3;k=1;F=3" (one-character keys,
@@ -39,6 +43,11 @@ QByteArray cherche_decimales(const QByteArray& table_decimales, const QByteArray
 // Returns true when a point was stored or replaced.
 bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_decodeur variante,
                            const QString& ligne_recue, TContexte_decodage& contexte);
+
+// The measured interval between two records (etat.intervalle_mesure, points 2 to 12) against
+// the active instrument's "intervalle": Label7 shows "? rapport des intervalles <r>" while the
+// ratio is above 1.2 either way, and is hidden otherwise (the cell was corrected).
+void verifie_intervalles(const TProgramme& programme, TRapport& rapport);
 
 // The axis limits widened (and graduated) as a point of these values would widen them.
 void elargit_axes(TMultimetre& m, TRapport& rapport, double g1, double g2);

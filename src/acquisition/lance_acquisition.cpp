@@ -11,6 +11,8 @@
 
 void lance_acquisition(TProgramme& programme, TRapport& rapport, TSource_lignes& lignes,
                        TSource_caracteres& caracteres) {
+    // A diagnosis of an earlier run is no longer true.
+    rapport.visible("Label_diagnostic", false);
     if (programme.reglages.lecture_csv != 0)
         boucle_lignes(programme, rapport, lignes);
     else
@@ -66,4 +68,13 @@ void marque_t0(TProgramme& programme) {
 
 QString texte_reglage(const QByteArray& texte) {
     return depuis_fichier_texte(texte);
+}
+
+TBoucle_en_cours::TBoucle_en_cours(TProgramme& programme) : etat(programme.etat) {
+    etat.boucle_active = true;
+    etat.signe_decimal_fichier = programme.reglages.signe_decimal_fichier;
+}
+
+TBoucle_en_cours::~TBoucle_en_cours() {
+    etat.boucle_active = false;
 }

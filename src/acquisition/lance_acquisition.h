@@ -35,3 +35,16 @@ void marque_t0(TProgramme& programme);
 // A text of the settings, read whether it came from a settings file (Windows-1252) or from the
 // program itself.
 QString texte_reglage(const QByteArray& texte);
+
+// For the life of an acquisition loop: the loop is marked running and the record-file decimal
+// sign of the settings is fixed for it.
+class TBoucle_en_cours {
+public:
+    explicit TBoucle_en_cours(TProgramme& programme);
+    ~TBoucle_en_cours();
+    TBoucle_en_cours(const TBoucle_en_cours&) = delete;
+    TBoucle_en_cours& operator=(const TBoucle_en_cours&) = delete;
+
+private:
+    TEtat_acquisition& etat;
+};

@@ -38,4 +38,5 @@ void reinitialise_acquisition(TStock_mesures& stock, TEtat_acquisition& etat) {
     etat.base = 0;
     etat.bilan = TBilan_tracage();
     etat.nb_lignes_rejetees = 0;
+    etat.intervalle_mesure = -1;
 }

@@ -80,6 +80,13 @@ struct TEtat_acquisition {
     // Lines that could not be decoded (a bad number): rejected, journaled and counted.
     std::int32_t nb_lignes_rejetees = 0;
 
+    // True while an acquisition loop runs. The record-file decimal sign (0 ',', 1 '.') is taken
+    // from the settings when a loop starts and kept to its end: one file never mixes both
+    // signs. -1 before any loop (the settings' sign is used).
+    bool boucle_active = false;
+    // Mean seconds between two records, measured from point 2 to point 12; -1 until then.
+    double intervalle_mesure = -1;
+    int signe_decimal_fichier = -1;
     // A demonstration loop runs: the active instrument reads the synthetic record until it ends.
     bool demo_en_cours = false;
 

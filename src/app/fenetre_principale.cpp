@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -407,9 +408,19 @@ void TForm1::construit_panneau_courbes() {
     Panel_message->setStyleSheet(
         QStringLiteral("QFrame#Panel_message { background: yellow; border: 1px solid gray; }"));
     Label21 = cree<QLabel>(Panel_message, "Label21", 8, 4, 884, 112);
-    Label21->setFont(police(18));
+    Label21->setFont(police(14));
     Label21->setWordWrap(true);
+    Label21->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Panel_message->hide();
+    // Why nothing decodes: over the top of the empty plot, gone with the first point.
+    auto* diagnostic = cree<QLabel>(Panel1, "Label_diagnostic", 60, 30, 1100, 72);
+    diagnostic->setFont(police(14));
+    diagnostic->setWordWrap(true);
+    diagnostic->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    diagnostic->setMargin(4);
+    diagnostic->setStyleSheet(QStringLiteral("QLabel { background: rgb(255, 228, 196); color: "
+                                             "rgb(150, 0, 0); border: 1px solid gray; }"));
+    diagnostic->hide();
     Memo3 = cree<QPlainTextEdit>(Panel1, "Memo3", 10, 10, 300, 100);
     Memo3->hide();
 }
@@ -673,6 +684,7 @@ void TForm1::FormResize() {
     Panel1->setGeometry(Panel1->x(), Panel1->y(), std::max(50, width() - 2 * Panel1->x()),
                         std::max(50, height() - Panel1->y()));
     ImageA->setGeometry(0, 0, Panel1->width(), Panel1->height());
+    place_panneau_message();
     Memo1->resize(std::max(0, width() - Memo1->x() - 20), Memo1->height());
     Memo2->resize(std::max(0, width() - Memo2->x() - 20), Memo2->height());
     Label20->resize(Memo2->width(), Label20->height());
@@ -756,8 +768,13 @@ bool TForm1::eventFilter(QObject* objet, QEvent* e) {
     } else if (e->type() == QEvent::FocusOut) {
         if (auto* champ = qobject_cast<QLineEdit*>(objet);
             champ && champ_axe(champ->objectName()) == champ && champ->isModified()) {
-            applique_axe(champ);
+            // Its message box, if any, opens once the focus event is over, not inside it.
+            QMetaObject::invokeMethod(
+                this, [this, champ = QPointer<QLineEdit>(champ)] { applique_axe(champ); },
+                Qt::QueuedConnection);
         }
+    } else if (objet == Panel_message && (e->type() == QEvent::Show || e->type() == QEvent::Hide)) {
+        place_panneau_message();
     } else if (e->type() == QEvent::MouseButtonRelease &&
                (objet == Panel_message || objet == Label21)) {
         // The warning says "click pour fermer cette fenêtre": a click anywhere on it closes it.
@@ -774,15 +791,37 @@ bool TForm1::eventFilter(QObject* objet, QEvent* e) {
     return QWidget::eventFilter(objet, e);
 }
 
+void TForm1::place_panneau_message() {
+    if (!Panel_message || !ImageA) return;
+    const int largeur = Panel1->width();
+    if (Panel_message->isHidden()) {
+        if (ImageA->height() != Panel1->height())
+            ImageA->setGeometry(0, 0, largeur, Panel1->height());
+        return;
+    }
+    // Under the plot, never over the curve: the plot is drawn in the height left above it.
+    Label21->setGeometry(8, 4, largeur - 16, Label21->heightForWidth(largeur - 16));
+    const int hauteur = std::min(Label21->height() + 8, Panel1->height() / 2);
+    Panel_message->setGeometry(0, Panel1->height() - hauteur, largeur, hauteur);
+    Panel_message->raise();
+    ImageA->setGeometry(0, 0, largeur, Panel1->height() - hauteur);
+}
+
 void TForm1::mouseDoubleClickEvent(QMouseEvent* e) {
     QWidget::mouseDoubleClickEvent(e);
-    // Only before the first point: the window's colour.
+    // Only before the first point: the window's colour, chosen once the click is over (a
+    // dialog inside the mouse event would outlive the event's receiver).
     if (programme.stock.nb_mesures != 0) return;
-    TCouleur c = couleur_fenetre;
-    if (choisit_couleur(c)) {
-        applique_couleur_fenetre(c);
-        SpeedButton_annuler_couleur->setVisible(true);
-    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            TCouleur c = couleur_fenetre;
+            if (choisit_couleur(c)) {
+                applique_couleur_fenetre(c);
+                SpeedButton_annuler_couleur->setVisible(true);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 bool TForm1::choisit_couleur(TCouleur& couleur) {

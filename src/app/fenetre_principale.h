@@ -145,6 +145,8 @@ private:
     void construit_controles();
     void construit_panneau_question();
     void construit_panneau_courbes();
+    // The warning panel under the plot, as tall as its text; the plot keeps the rest.
+    void place_panneau_message();
     void construit_pouls();
     int silence_tolere_s() const;
     void FormActivate();

@@ -481,7 +481,11 @@ void TForm1::connecte_controles() {
             [this] { SpeedButton_annuler_couleurClick(); });
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    ImageA->double_clic = [this] { ImageADblClick(); };
+    // The colour dialog opens once the double click is over, not inside it.
+    ImageA->double_clic = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { ImageADblClick(); }, Qt::QueuedConnection);
+    };
     ImageA->redimensionne = [this] { retrace_courbes(); };
     connect(Button1, &QPushButton::clicked, this, [this] {
         if (QWidget* f3 = form3) {

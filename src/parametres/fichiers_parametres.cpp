@@ -281,7 +281,8 @@ void charge_parametres(TProgramme& programme, const TSignale& signale) {
     double minutes = 0;
     r.sos_mn = ligne(9);
     if (!lit_minutes(r.sos_mn, minutes) || !(minutes > 0) || minutes > 1000000) r.sos_mn = "5";
-    r.timeouts = ligne(10);
+    // An empty time-out would read lines at 1 ms a byte: the form's 500 ms instead.
+    r.timeouts = ligne_defaut(10, "500");
     r.lecture_csv = entier(11, 0);
     r.prefixe = ligne_defaut(12, "vorur-1");
     r.fenetre_maximale = texte_en_bool(ligne_defaut(13, "false"));

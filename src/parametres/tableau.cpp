@@ -35,6 +35,21 @@ TCouleur lit_couleur_cellule(const QByteArray& texte) {
                extrait_entier(texte, 3, ',', 0));
 }
 
+// The message of a number cell that cannot be read: the text as the operator typed it, and
+// where it is, so that the cell can be found and mended.
+QString message_cellule(bool reel, const QByteArray& brut, int instrument, const QByteArray& nom,
+                        const QByteArray& titre_colonne, int grandeur) {
+    const QString valeur = reel ? QStringLiteral("'%1' n'est pas une valeur en virgule flottante "
+                                                 "correcte")
+                                : QStringLiteral("'%1' n'est pas une valeur entière correcte");
+    QString ou = QStringLiteral("multimètre n° %1").arg(instrument);
+    if (!nom.isEmpty()) ou += QStringLiteral(" « %1 »").arg(depuis_1252(nom));
+    return valeur.arg(depuis_1252(brut)) + QStringLiteral(" (%1, grandeur %2, colonne « %3 »)")
+                                               .arg(ou)
+                                               .arg(grandeur)
+                                               .arg(depuis_1252(titre_colonne));
+}
+
 char lit_separateur(const QByteArray& texte) {
     if (texte == "espace") return ' ';
     if (texte == "tabulation") return '\t';
@@ -177,6 +192,43 @@ void TTableau_multimetres::remplit_exemple() {
         lit_texte_ligne(r, texte_exemple(r));
 }
 
+int TTableau_multimetres::ajoute_multimetre(int ligne) {
+    const int premiere = ligne % 2 == 0 ? ligne - 1 : ligne;
+    QList<QByteArray> rangee1(nb_colonnes), rangee2(nb_colonnes);
+    if (premiere >= 1 && premiere + 1 < nb_lignes()) {
+        rangee1 = cellules[premiere];
+        rangee2 = cellules[premiere + 1];
+    }
+    // A table file may end on a first row alone: it gets an empty second row, so that the new
+    // instrument starts on a first row and nothing of the file is dropped.
+    if (nb_lignes() % 2 == 0) {
+        cellules.append(QList<QByteArray>(nb_colonnes));
+        cellules.last()[0] = "2";
+    }
+    const int nouvelle = nb_lignes();
+    rangee1[0] = "1";
+    rangee2[0] = "2";
+    const int c = colonne_par_titre(titre::actif);
+    if (c >= 0) {
+        rangee1[c] = " ";
+        rangee2[c] = " ";
+    }
+    cellules.append(rangee1);
+    cellules.append(rangee2);
+    return nouvelle;
+}
+
+bool TTableau_multimetres::supprime_multimetre(int ligne) {
+    if (nb_multimetres() <= 1 || ligne < 1 || ligne >= nb_lignes()) return false;
+    const int premiere = ligne % 2 == 0 ? ligne - 1 : ligne;
+    if (premiere + 1 >= nb_lignes()) return false;
+    const int c = colonne_par_titre(titre::actif);
+    const bool etait_actif = c >= 0 && supprime_espaces(cellules[premiere][c]) == "x";
+    cellules.remove(premiere, 2);
+    if (etait_actif) fixe_cellule(c, 1, "x");
+    return true;
+}
+
 int TTableau_multimetres::colonne_par_titre(const QByteArray& titre_cherche) const {
     const QByteArray cherche = supprime_espaces(titre_cherche);
     if (cherche.isEmpty()) return -1;
@@ -228,6 +280,28 @@ void TTableau_multimetres::actualise_multimetre(TMultimetre& m, TRapport* rappor
     const auto texte = [&](const char* objet, const QByteArray& valeur) {
         if (rapport) rapport->texte(objet, depuis_1252(valeur));
     };
+    // Number cells: an unreadable one stops the rebuild there, with a message that shows the
+    // text as typed and says where it is.
+    const auto signale = [&](bool reel, const QByteArray& titre_cherche, int q) {
+        throw ErreurConversion(message_cellule(reel, lit(titre_cherche, q), (l1 + 1) / 2,
+                                               lit(titre::multimetre, 1), titre_cherche, q));
+    };
+    const auto reel = [&](const QByteArray& titre_cherche, int q, const QByteArray& nettoye) {
+        try {
+            return en_reel(nettoye);
+        } catch (const ErreurConversion&) {
+            signale(true, titre_cherche, q);
+        }
+        return 0.0;
+    };
+    const auto entier = [&](const QByteArray& titre_cherche, int q) {
+        try {
+            return en_entier(lit(titre_cherche, q));
+        } catch (const ErreurConversion&) {
+            signale(false, titre_cherche, q);
+        }
+        return 0;
+    };
     const auto couleur = [&](const char* objet, TCouleur valeur) {
         if (rapport) rapport->couleur_texte(objet, valeur);
     };
@@ -235,7 +309,7 @@ void TTableau_multimetres::actualise_multimetre(TMultimetre& m, TRapport* rappor
     for (int q = 1; q <= 2; ++q)
         m.couleur[q] = lit_couleur_cellule(lit(titre::couleur, q));
     for (int q = 1; q <= 2; ++q)
-        m.epaisseur[q] = en_entier(lit(titre::epaisseur, q));
+        m.epaisseur[q] = entier(titre::epaisseur, q);
 
     texte("Label_multimetre", lit(titre::multimetre, 1));
 
@@ -258,13 +332,13 @@ void TTableau_multimetres::actualise_multimetre(TMultimetre& m, TRapport* rappor
 
     QByteArray nettoye = lit(titre::maximum, 1);
     garde_nombre(nettoye);
-    m.y_max[1] = en_reel(nettoye);
+    m.y_max[1] = reel(titre::maximum, 1, nettoye);
     texte("Edit_max_y1", nettoye);
     nettoye = lit(titre::minimum, 1);
     garde_nombre(nettoye);
-    m.y_min[1] = en_reel(nettoye);
+    m.y_min[1] = reel(titre::minimum, 1, nettoye);
     texte("Edit_min_y1", nettoye);
-    m.y_graduation[1] = en_reel(lit(titre::graduation, 1));
+    m.y_graduation[1] = reel(titre::graduation, 1, lit(titre::graduation, 1));
     texte("Edit_y1_graduation", lit(titre::graduation, 1));
 
     for (const char* objet :
@@ -276,9 +350,9 @@ void TTableau_multimetres::actualise_multimetre(TMultimetre& m, TRapport* rappor
 
     texte("Label_grandeur2", lit(titre::grandeur, 2));
 
-    m.y_max[2] = en_reel(lit(titre::maximum, 2));
-    m.y_min[2] = en_reel(lit(titre::minimum, 2));
-    m.y_graduation[2] = en_reel(lit(titre::graduation, 2));
+    m.y_max[2] = reel(titre::maximum, 2, lit(titre::maximum, 2));
+    m.y_min[2] = reel(titre::minimum, 2, lit(titre::minimum, 2));
+    m.y_graduation[2] = reel(titre::graduation, 2, lit(titre::graduation, 2));
     texte("Edit_max_y2", lit(titre::maximum, 2));
     texte("Edit_min_y2", lit(titre::minimum, 2));
     texte("Edit_y2_graduation", lit(titre::graduation, 2));
@@ -289,7 +363,7 @@ void TTableau_multimetres::actualise_multimetre(TMultimetre& m, TRapport* rappor
     for (int q = 1; q <= 2; ++q)
         m.separateur[q] = lit_separateur(lit(titre::separateur, q));
     for (int q = 1; q <= 2; ++q)
-        m.occurence[q] = en_entier(lit(titre::occurence, q));
+        m.occurence[q] = entier(titre::occurence, q);
 
     const QByteArray hms1 = lit(titre::rep_hms, 1);
     // The code page's own character, as the decoded instrument lines carry it.

@@ -63,6 +63,15 @@ public:
     static QByteArray texte_exemple(int ligne);
     void remplit_exemple();
 
+    // Instruments added and removed by the operator (rows 2k-1 and 2k).
+    // Appends a copy of the two rows of instrument row `ligne` (its first row), not marked
+    // active; returns the new instrument's first row.
+    int ajoute_multimetre(int ligne);
+    // Removes the instrument whose first or second row is `ligne`. The last instrument is never
+    // removed (false). When the removed one was marked active, the first instrument is.
+    bool supprime_multimetre(int ligne);
+    int nb_multimetres() const { return (nb_lignes() - 1) / 2; }
+
     // Column by its trimmed title, -1 when none. A title that matches no column is reported
     // through `signale` ("La colonne <titre> n'existe pas"); an empty title is silent.
     int colonne_par_titre(const QByteArray& titre) const;

@@ -1,6 +1,26 @@
 #include "serie/liaison_serie.h"
 
 #include <QDeadlineTimer>
+#include <QHash>
+
+namespace {
+// The ports this program holds, by name: a refused opening can then say whether the program
+// stands in its own way. One user-interface thread uses them.
+QHash<QString, int>& ports_tenus() {
+    static QHash<QString, int> tenus;
+    return tenus;
+}
+} // namespace
+
+QString nom_systeme_port(const QString& nom) {
+    QSerialPort p;
+    p.setPortName(nom);
+    return p.portName();
+}
+
+bool port_tenu_par_probelog(const QString& nom) {
+    return ports_tenus().value(nom) > 0;
+}
 
 TLiaison_serie::TLiaison_serie() = default;
 TLiaison_serie::~TLiaison_serie() {
@@ -30,10 +50,19 @@ bool TLiaison_serie::ouvre(const QByteArray& config) {
     if (!lit_config_com(config, reglage, derniere_erreur)) return false;
     port.setPortName(reglage.nom_peripherique);
     if (!port.open(QIODevice::ReadWrite)) {
+        const QSerialPort::SerialPortError refus = port.error();
         derniere_erreur = explique_erreur_port(port);
+        if (refus == QSerialPort::PermissionError || refus == QSerialPort::OpenError)
+            derniere_erreur =
+                port_tenu_par_probelog(port.portName())
+                    ? QStringLiteral("port déjà ouvert par Probelog lui-même (« Close COM » "
+                                     "dans les Paramètres le libère)")
+                    : QStringLiteral("accès refusé : Probelog ne tient pas ce port, un autre "
+                                     "programme l'utilise (ou les droits d'accès manquent)");
         port.clearError();
         return false;
     }
+    ++ports_tenus()[port.portName()];
     // As on the original platform, the results of the settings calls are not examined: a
     // pseudo-terminal refuses some of them and still carries the data.
     port.setBaudRate(reglage.vitesse);
@@ -46,7 +75,10 @@ bool TLiaison_serie::ouvre(const QByteArray& config) {
 }
 
 void TLiaison_serie::ferme() {
-    if (port.isOpen()) port.close();
+    if (port.isOpen()) {
+        port.close();
+        if (--ports_tenus()[port.portName()] <= 0) ports_tenus().remove(port.portName());
+    }
     port.clearError();
 }
 

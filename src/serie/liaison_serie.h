@@ -26,6 +26,8 @@ public:
     bool ouvre(const QByteArray& config);
     void ferme();
     bool ouvert() const { return port.isOpen(); }
+    // The name of the port held, empty when none.
+    QString nom() const { return port.isOpen() ? port.portName() : QString(); }
 
     // A modem line that the device refuses (a pseudo-terminal has none) is not an error.
     void dtr(bool actif);
@@ -58,3 +60,9 @@ private:
 
 // The operator's words for the system's refusal to open a port.
 QString explique_erreur_port(const QSerialPort& port);
+
+// A port's name as the system module spells it ('/dev/ttyUSB0' and 'ttyUSB0' are one port).
+QString nom_systeme_port(const QString& nom);
+
+// True while a port of this program holds the named port (either module, or any other).
+bool port_tenu_par_probelog(const QString& nom);

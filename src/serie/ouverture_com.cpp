@@ -101,10 +101,12 @@ bool ouvre_et_acquiert(TProgramme& programme, TRapport& rapport) {
         QString erreur;
         if (!reglages.mode_demo) {
             // The minimal port puts the settings into the port, then the line port takes it.
+            ports.libere_pour_min(programme.config_com);
             ports.min.ouvre_com_min(programme.config_com);
             attente(1000);
             ports.min.ferme_com_min();
             attente(500);
+            ports.libere_pour_ligne(programme.config_com);
             ok = ports.ligne.ouvre_com(programme.config_com);
             erreur = ports.ligne.port().erreur();
             if (ok) {
@@ -145,6 +147,7 @@ bool ouvre_et_acquiert(TProgramme& programme, TRapport& rapport) {
 
     bool ok = true;
     if (!reglages.mode_demo) {
+        ports.libere_pour_min(programme.config_com);
         ok = ports.min.ouvre_com_min(programme.config_com);
         if (ok) attente(1000);
     }
@@ -171,13 +174,8 @@ void ferme_com_acquisition(TProgramme& programme, TRapport& rapport) {
     rapport.journal(QStringLiteral(" Close"));
     rapport.journal(QString());
     programme.etat.arret = true;
-    if (!programme.ports) return;
-    if (programme.reglages.lecture_csv != 0) {
-        programme.ports->ligne.dtr_com(false);
-        programme.ports->ligne.ferme_com();
-    } else {
-        programme.ports->min.ferme_com_min();
-    }
+    // Whatever the reading mode now, the port of a run in the other mode is let go too.
+    if (programme.ports) programme.ports->ferme_tout();
 }
 
 void liste_ports_com(TProgramme& programme, TRapport& rapport) {

@@ -70,6 +70,9 @@ TEST_F(Boucle_lignes_essai, CsvDatesDifferentesSignaleesApresTroisPoints) {
         {4, {"04:19:39", "04:19:40"}, true},
         {4, {"04:19:39", "04:19:39"}, false},
         {3, {"04:19:39", "04:19:40"}, false},
+        // A single-probe meter: one stamp a block, never a warning.
+        {4, {"", "04:19:39"}, false},
+        {50, {"", "04:19:40"}, false},
     };
     for (const Cas& c : cas) {
         programme.stock.nb_mesures = c.points_avant;
@@ -77,7 +80,9 @@ TEST_F(Boucle_lignes_essai, CsvDatesDifferentesSignaleesApresTroisPoints) {
         rapport.visibles.clear();
         rapport.textes.clear();
         const QStringList lignes = {
-            QStringLiteral("26.09.2009 %1;\u00B0C;22.9;Temp").arg(c.heures.at(0)),
+            c.heures.at(0).isEmpty()
+                ? QStringLiteral("TetraCon 925;\u00B0C;22.9;Temp")
+                : QStringLiteral("26.09.2009 %1;\u00B0C;22.9;Temp").arg(c.heures.at(0)),
             QStringLiteral("26.09.2009 %1;1234;\u00B5S/cm;Cond").arg(c.heures.at(1))};
         lance(lignes);
         EXPECT_EQ(rapport.visibles.value(QStringLiteral("Panel_message"), false), c.signale)
@@ -110,6 +115,8 @@ TEST(Controle_dates_bloc, CompareLesTroisPremieresDates) {
         {"26.09.2009 04:19:39;x;26.09.2009 04:19:39", 3, nullptr},
         {"26.09.2009 04:19:39;26.09.2009 04:19:40", 0, nullptr},
         {"pas de date", 3, " \n \n"},
+        // One stamp in the block: nothing to compare, no warning.
+        {"26.09.2009 04:19:39;1234;\u00B5S/cm;Cond", 3, "26.09.2009 04:19:39 \n \n"},
         // A stamp at the very start still takes 19 characters from the first one.
         {"04:19:39;abcdefghijklmnop;04:19:40;04:19:41", 0,
          "04:19:39;abcdefghij \nghijklmnop;04:19:40 \n;04:19:41"},
@@ -298,6 +305,36 @@ TEST_F(Boucle_lignes_essai, ArretEntreDeuxPassagesEtFinDeSourceSignalee) {
     };
     boucle_lignes(programme, rapport, sans_fin);
     EXPECT_EQ(sans_fin.suivante, 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Boucle_lignes_essai, SigneDecimalChangeEnCoursSAppliqueALaProchaineAcquisition) {
+    csv();
+    QStringList lignes;
+    for (int i = 0; i < 3; ++i)
+        lignes << bloc_csv(QStringLiteral("04:19:%1").arg(40 + i), QStringLiteral("12%1.5").arg(i),
+                           QStringLiteral("22.%1").arg(i));
+    // The operator picks "virgule" once the first point is in.
+    rapport.a_chaque_passage = [this] {
+        if (programme.stock.nb_mesures >= 1) programme.reglages.signe_decimal_fichier = 0;
+    };
+    lance(lignes);
+    ASSERT_EQ(nb_mesures(), 3);
+    for (int r = 1; r <= 3; ++r) {
+        const QList<QByteArray> colonnes = rapport.lignes.at(r).split('\t');
+        EXPECT_TRUE(colonnes.value(4).contains('.') && !colonnes.value(4).contains(',')) << r;
+        EXPECT_TRUE(colonnes.value(5).contains('.') && !colonnes.value(5).contains(',')) << r;
+    }
+    EXPECT_FALSE(programme.etat.boucle_active);
+    // The next acquisition writes the new sign.
+    rapport.lignes.clear();
+    programme.stock.nb_mesures = 0;
+    lance(lignes);
+    ASSERT_FALSE(rapport.lignes.isEmpty());
+    EXPECT_TRUE(rapport.lignes.last().split('\t').value(5).contains(','));
 }
 
 } // namespace

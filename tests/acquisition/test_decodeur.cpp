@@ -494,8 +494,14 @@ TEST_F(Decodeur_essai, ControleDesIntervallesAuPoint12) {
         if (c.label7) {
             EXPECT_TRUE(r.visibles.value(QStringLiteral("Label7")));
             EXPECT_EQ(r.texte_de("Label7"), QString::fromLatin1(c.label7));
+            // The operator corrects "intervalle": the warning goes.
+            const double mesure = c.secondes_2_a_12 / 10.0;
+            neuf.tableau.fixe_cellule(neuf.tableau.colonne_par_titre("intervalle"), 1,
+                                      QByteArray::number(mesure));
+            verifie_intervalles(neuf, r);
+            EXPECT_FALSE(r.visibles.value(QStringLiteral("Label7")));
         } else {
-            EXPECT_FALSE(r.visibles.contains(QStringLiteral("Label7")));
+            EXPECT_FALSE(r.visibles.value(QStringLiteral("Label7"), false));
         }
     }
 }

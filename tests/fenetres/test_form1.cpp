@@ -655,3 +655,66 @@ TEST_F(Form1Test, EssaiInterrompuProposeAuDemarrage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Form1Test, AvertissementDesDatesEntierSousLaCourbe) {
+    form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    auto* panneau = form1->findChild<QWidget*>(QStringLiteral("Panel_message"));
+    auto* texte = form1->findChild<QLabel*>(QStringLiteral("Label21"));
+    auto* image = form1->findChild<QWidget*>(QStringLiteral("ImageA"));
+    auto* bas = form1->findChild<QWidget*>(QStringLiteral("Panel1"));
+    ASSERT_TRUE(panneau && texte && image && bas);
+    const int hauteur_pleine = image->height();
+    form1->rapport().texte(
+        "Label21", QStringLiteral("-> mesures à dates différentes (dt=1pas)  n =12\n\n26.09.2009 "
+                                  "04:19:39 \n26.09.2009 04:19:40 \n\n\n modifier dans les "
+                                  "Paramètres la valeur [dernière grandeur affichée sur l'écran "
+                                  "du WTW] \n actuellement   => Cond parmi (pH, Ox, Cond) ....  "
+                                  "click pour fermer cette fenêtre"));
+    form1->rapport().visible("Panel_message", true);
+    QApplication::processEvents();
+    // The whole text shows, first line to the closing hint, under the plot and not over it.
+    EXPECT_GE(texte->height(), texte->heightForWidth(texte->width()));
+    EXPECT_LE(texte->geometry().bottom(), panneau->height());
+    EXPECT_EQ(panneau->geometry().bottom(), bas->height() - 1);
+    EXPECT_EQ(image->height(), bas->height() - panneau->height());
+    EXPECT_LT(image->height(), hauteur_pleine);
+    // Closed by a click: the plot has its whole height again.
+    QTest::mouseClick(texte, Qt::LeftButton);
+    EXPECT_TRUE(panneau->isHidden());
+    EXPECT_EQ(image->height(), hauteur_pleine);
+}
+
+} // namespace
+
+namespace {
+
+// Pixels of the red of "test COM" and "Start (base)" in a picture of a control.
+int pixels_rouges(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 90 && c.blue() < 90) ++n;
+        }
+    return n;
+}
+
+TEST_F(Form1Test, BoutonRougeDesactiveParaitDesactive) {
+    form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    for (const char* nom : {"Button_START", "Button_test_com"}) {
+        auto* bouton = form1->findChild<QPushButton*>(QString::fromLatin1(nom));
+        ASSERT_NE(bouton, nullptr);
+        bouton->setEnabled(true);
+        EXPECT_GT(pixels_rouges(bouton), 0) << nom;
+        bouton->setEnabled(false);
+        EXPECT_EQ(pixels_rouges(bouton), 0) << nom;
+        bouton->setEnabled(true);
+    }
+}
+
+} // namespace

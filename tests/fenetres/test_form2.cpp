@@ -47,6 +47,8 @@ public:
     QStringList textes;
     bool oui = true; // answer to the Yes/No questions
     QStringList questions;
+    QColor couleur_choisie; // a valid colour: the colour dialog is confirmed with it
+    int nb_dialogues_couleur = 0;
 
 private:
     void repond() {
@@ -59,7 +61,15 @@ private:
             else
                 boite->accept();
         } else if (auto* dialogue = qobject_cast<QColorDialog*>(modal)) {
-            dialogue->reject();
+            // As an operator would: once the dialog has the focus and its window is active.
+            if (!dialogue->isActiveWindow()) return;
+            ++nb_dialogues_couleur;
+            if (couleur_choisie.isValid()) {
+                dialogue->setCurrentColor(couleur_choisie);
+                dialogue->accept();
+            } else {
+                dialogue->reject();
+            }
         }
     }
     QTimer minuterie;
@@ -302,7 +312,6 @@ TEST_F(Form2, FenetreEtControlesPortentLeursTextes) {
         {"CheckBox_RTS", "RTS"},
         {"CheckBox_lecture_sans_traitement", "lecture sans traitement (pour les tests)"},
         {"Label3", "TIMEOUTS"},
-        {"Button3", "RS232_hercules_3-2-6.exe"},
         {"Button2", "Gestionnaire des périphériques"},
         {"Button4", "Gestionnaire des tâches"},
         {"Label1", "blocnote"},
@@ -334,6 +343,13 @@ TEST_F(Form2, FenetreEtControlesPortentLeursTextes) {
         ASSERT_NE(w, nullptr) << c.nom;
         EXPECT_EQ(texte_de(w), QString::fromUtf8(c.texte)) << c.nom;
     }
+    // The serial terminal button names what it starts on this system.
+#if defined(Q_OS_WIN)
+    EXPECT_EQ(form2->Button3->text(), QStringLiteral("RS232_hercules_3-2-6.exe"));
+#else
+    EXPECT_TRUE(form2->Button3->text().startsWith(QStringLiteral("terminal série (")));
+    EXPECT_EQ(form2->Button3->text(), nom_terminal_serie());
+#endif
     // Default texts of the fields the settings do not fill at first start.
     EXPECT_EQ(form2->Edit_nb_decimale_1->text(), QStringLiteral("4"));
     EXPECT_EQ(form2->Edit_timeouts->toolTip(),
@@ -458,7 +474,8 @@ TEST_F(Form2, PanneauDeChoixEcritLaCelluleEtLaConfiguration) {
     EXPECT_FALSE(form2->Panel_choix->isHidden());
     EXPECT_EQ(form2->Label_choix->text(), QStringLiteral("choix vitesse"));
     ASSERT_EQ(form2->ComboBox1->count(), 8);
-    EXPECT_EQ(form2->ComboBox1->currentText(), QStringLiteral("1200"));
+    // The cell's own value is offered first: "Valider" alone changes nothing.
+    EXPECT_EQ(form2->ComboBox1->currentText(), QStringLiteral("9600"));
     form2->ComboBox1->setCurrentIndex(7);
     form2->Button_valider->click();
     EXPECT_TRUE(form2->Panel_choix->isHidden());
@@ -473,6 +490,19 @@ TEST_F(Form2, PanneauDeChoixEcritLaCelluleEtLaConfiguration) {
     form2->Button_annuler->click();
     EXPECT_TRUE(form2->Panel_choix->isHidden());
     EXPECT_EQ(cellule("s\xE9parateur", 2), QByteArray("espace"));
+
+    // A value the list does not hold (a port typed by hand) is kept by "Valider", and the
+    // configuration line followed the typing before any port was opened.
+    const int comx = programme.tableau.colonne_par_titre("COMx");
+    form2->stringgrid1->modele()->setData(form2->stringgrid1->model()->index(0, comx - 1),
+                                          QStringLiteral("/dev/pts/99"), Qt::EditRole);
+    EXPECT_EQ(form2->Label_config->text(),
+              QStringLiteral("/dev/pts/99: bauds=115200 parity=N data=8 stop=1"));
+    grille->fixe_cellule_courante(comx, 1);
+    form2->stringgrid1DblClick();
+    EXPECT_EQ(form2->ComboBox1->currentText(), QStringLiteral("/dev/pts/99"));
+    form2->Button_valider->click();
+    EXPECT_EQ(cellule("COMx", 1), QByteArray("/dev/pts/99"));
 
     // No panel for "COMx" on a second row.
     grille->fixe_cellule_courante(programme.tableau.colonne_par_titre("COMx"), 2);
@@ -816,3 +846,211 @@ TEST(Form2_outils, AideAbsenteEstSignalee) {
 }
 
 } // namespace
+
+// ---- setting up an instrument with real gestures ----
+
+namespace {
+
+// The grid as the operator reaches it: events go through the window, as the window system
+// delivers them (the cell editor that opens under the pointer receives the next click).
+class Form2_gestes : public Form2 {
+protected:
+    void SetUp() override {
+        Form2::SetUp();
+        cree();
+        form2->show();
+        form2->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form2.get()));
+    }
+    TGrille* grille() const { return form2->stringgrid1; }
+    // Centre of a cell (table coordinates) in the window's coordinates.
+    QPoint centre(const char* titre, int ligne) const {
+        const int c = programme.tableau.colonne_par_titre(titre);
+        const QRect cadre = grille()->visualRect(grille()->model()->index(ligne - 1, c - 1));
+        return grille()->viewport()->mapTo(form2.get(), cadre.center());
+    }
+    void clic(const char* titre, int ligne) {
+        QTest::mouseClick(form2->windowHandle(), Qt::LeftButton, {}, centre(titre, ligne));
+        QApplication::processEvents();
+    }
+    void double_clic(const char* titre, int ligne) {
+        clic(titre, ligne);
+        QTest::mouseDClick(form2->windowHandle(), Qt::LeftButton, {}, centre(titre, ligne));
+        // The events that follow a closed dialog are where a destroyed receiver shows.
+        for (int i = 0; i < 5; ++i) {
+            QTest::mouseMove(form2->windowHandle(), centre(titre, ligne) + QPoint(i, 1));
+            QTest::qWait(20);
+        }
+    }
+    // The cell editor that the click opened.
+    QLineEdit* editeur() const {
+        return qobject_cast<QLineEdit*>(grille()->indexWidget(grille()->currentIndex()));
+    }
+    // Types into the cell as the keyboard does, then Enter.
+    void saisit(const char* titre, int ligne, const QString& texte) {
+        // A closed message box gives the focus back to the window.
+        form2->activateWindow();
+        attend_fenetre_active(form2.get());
+        clic(titre, ligne);
+        QLineEdit* e = editeur();
+        ASSERT_NE(e, nullptr) << titre;
+        e->selectAll();
+        QTest::keyClicks(e, texte);
+        QTest::keyClick(e, Qt::Key_Return);
+        QTest::qWait(50);
+    }
+};
+
+} // namespace
+
+TEST_F(Form2_gestes, DialogueDeCouleurFermeSansPlanterEtCelluleEcrite) {
+    // Closed by OK and by Cancel, on the first and on the second row of an instrument.
+    const struct {
+        int ligne;
+        QColor choisie; // invalid: cancelled
+        const char* attendu;
+    } cas[] = {{3, QColor(10, 20, 30), "10,20,30"},
+               {4, QColor(), "200,0,88"},
+               {1, QColor(), "0,100,255"},
+               {2, QColor(255, 0, 0), "255,0,0"}};
+    for (const auto& k : cas) {
+        SCOPED_TRACE(k.ligne);
+        repondeur.couleur_choisie = k.choisie;
+        const int avant = repondeur.nb_dialogues_couleur;
+        double_clic("couleur", k.ligne);
+        EXPECT_EQ(repondeur.nb_dialogues_couleur, avant + 1); // one dialog per double click
+        EXPECT_EQ(cellule("couleur", k.ligne), QByteArray(k.attendu));
+        // The table is on disk at once.
+        EXPECT_TRUE(lit_fichier(fichier_tableau()).contains(k.attendu));
+    }
+    // The grid still takes typing after the dialogs.
+    saisit("max", 1, QStringLiteral("800"));
+    EXPECT_EQ(cellule("max", 1), QByteArray("800"));
+}
+
+TEST_F(Form2_gestes, NombreIllisibleSignaleUneFoisAvecSaPlaceEtRienNePlante) {
+    repondeur.textes.clear();
+    saisit("max", 1, QStringLiteral("1.2.3"));
+    ASSERT_EQ(repondeur.textes.size(), 1) << repondeur.textes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(repondeur.textes[0],
+              QStringLiteral("'1.2.3' n'est pas une valeur en virgule flottante correcte "
+                             "(multimètre n° 1 « WTW3430 », grandeur 1, colonne « max »)"));
+    // The next Enter in any cell tells it again, once, and the program goes on.
+    saisit("min", 1, QStringLiteral("600"));
+    EXPECT_EQ(repondeur.textes.size(), 2);
+    EXPECT_EQ(cellule("min", 1), QByteArray("600"));
+
+    // Written to the file and read again at the next start: told with its place, no crash.
+    form2->Button_enreg_param->click();
+    detruit();
+    repondeur.textes.clear();
+    cree();
+    form2->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form2.get()));
+    ASSERT_FALSE(repondeur.textes.isEmpty());
+    EXPECT_TRUE(repondeur.textes[0].contains(QStringLiteral("colonne « max »")));
+    repondeur.textes.clear();
+    saisit("graduation", 2, QStringLiteral("2"));
+    EXPECT_EQ(repondeur.textes.size(), 1);
+    saisit("max", 1, QStringLiteral("900"));
+    EXPECT_DOUBLE_EQ(programme.multimetre_actif.y_max[1], 900);
+}
+
+TEST_F(Form2_gestes, ValiderOuQuitterLaFenetreGardeLeReglageSurLeDisque) {
+    // Enter in a cell: the table file holds it, without "save paramètres" nor the end.
+    saisit("multim\xE8tre", 1, QStringLiteral("Mon340i"));
+    EXPECT_TRUE(ligne_de(fichier_tableau(), 4).startsWith("1,x,Mon340i,"))
+        << ligne_de(fichier_tableau(), 4).toStdString();
+    // Hiding the window (its "X ", the main window's button, its title bar): the settings too.
+    ecrit_prm({{1, dossier.path().toUtf8()}});
+    form2->charge_parametres();
+    form2->Edit_facteur->setText(QStringLiteral("2.75"));
+    form2->SpeedButton_question_close->click();
+    QTest::qWait(20);
+    EXPECT_EQ(ligne_de(fichier_prm(), 22), "2.75");
+    form2->bascule_visibilite();
+    form2->Edit_facteur->setText(QStringLiteral("3.25"));
+    form2->close();
+    QTest::qWait(20);
+    EXPECT_EQ(ligne_de(fichier_prm(), 22), "3.25");
+}
+
+TEST_F(Form2_gestes, AjouterEtSupprimerUnMultimetre) {
+    // Added from the active instrument, at the end, and on disk at once.
+    saisit("multim\xE8tre", 1, QStringLiteral("WTW340i"));
+    QTest::mouseClick(form2->Button_ajouter_multimetre, Qt::LeftButton);
+    EXPECT_EQ(form2->stringgrid1->model()->rowCount(), 12);
+    EXPECT_EQ(cellule("multim\xE8tre", 11), QByteArray("WTW340i"));
+    EXPECT_EQ(cellule("actif", 11).trimmed(), QByteArray());
+    EXPECT_EQ(form2->stringgrid1->ligne_courante(), 11);
+    EXPECT_EQ(ligne_de(fichier_tableau(), 2), "13");
+
+    // Removed after its confirmation; "No" keeps it.
+    repondeur.oui = false;
+    QTest::mouseClick(form2->Button_supprimer_multimetre, Qt::LeftButton);
+    EXPECT_EQ(programme.tableau.nb_lignes(), 13);
+    ASSERT_FALSE(repondeur.questions.isEmpty());
+    EXPECT_EQ(repondeur.questions.last(),
+              QStringLiteral("supprimer du tableau le multimètre n° 6 « WTW340i » (ses deux "
+                             "lignes) ?"));
+    repondeur.oui = true;
+    QTest::mouseClick(form2->Button_supprimer_multimetre, Qt::LeftButton);
+    EXPECT_EQ(programme.tableau.nb_lignes(), 11);
+    EXPECT_EQ(ligne_de(fichier_tableau(), 2), "11");
+
+    // The active instrument removed: the first one takes the mark, the record follows.
+    form2->stringgrid1->fixe_cellule_courante(programme.tableau.colonne_par_titre("actif"), 3);
+    form2->stringgrid1DblClick();
+    ASSERT_TRUE(form2->actualise_multimetre());
+    EXPECT_EQ(programme.multimetre_actif.ligne, 3);
+    QTest::mouseClick(form2->Button_supprimer_multimetre, Qt::LeftButton);
+    EXPECT_EQ(programme.multimetre_actif.ligne, 1);
+    EXPECT_EQ(cellule("actif", 1), QByteArray("x"));
+
+    // Never the last one.
+    while (programme.tableau.nb_multimetres() > 1)
+        QTest::mouseClick(form2->Button_supprimer_multimetre, Qt::LeftButton);
+    repondeur.textes.clear();
+    QTest::mouseClick(form2->Button_supprimer_multimetre, Qt::LeftButton);
+    EXPECT_EQ(programme.tableau.nb_lignes(), 3);
+    ASSERT_EQ(repondeur.textes.size(), 1);
+    EXPECT_TRUE(repondeur.textes[0].contains(QStringLiteral("au moins un multimètre")));
+}
+
+TEST_F(Form2, SigneDecimalChoisiPendantUneAcquisitionAttendLaSuivante) {
+    cree();
+    form2->RadioButton_point->click();
+    EXPECT_TRUE(form2->Label_signe_prochaine->isHidden()); // no acquisition: applies at once
+    programme.etat.boucle_active = true;
+    programme.etat.signe_decimal_fichier = 1;
+    form2->RadioButton_virgule->click();
+    EXPECT_EQ(programme.reglages.signe_decimal_fichier, 0);
+    EXPECT_FALSE(form2->Label_signe_prochaine->isHidden());
+    EXPECT_EQ(form2->Label_signe_prochaine->text(),
+              QStringLiteral("s'appliquera à la prochaine acquisition"));
+    form2->RadioButton_point->click(); // back to the running sign
+    EXPECT_TRUE(form2->Label_signe_prochaine->isHidden());
+    programme.etat.boucle_active = false;
+}
+
+TEST_F(Form2_gestes, ToucheTapeeApresUnMessageVaDansLaCelluleCliquee) {
+    repondeur.textes.clear();
+    saisit("max", 1, QStringLiteral("1.2.3")); // a message box opens and is closed
+    ASSERT_EQ(repondeur.textes.size(), 1);
+    // Straight after, the operator clicks a cell and types, as the keyboard does: to the widget
+    // that has the focus, whatever it is.
+    for (const char* titre : {"max", "min"}) {
+        SCOPED_TRACE(titre);
+        clic(titre, 1);
+        for (const QChar c : QStringLiteral("750")) {
+            QWidget* cible =
+                QApplication::focusWidget() ? QApplication::focusWidget() : form2.get();
+            QTest::keyClick(cible, c.toLatin1());
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form2.get(),
+                        Qt::Key_Return);
+        QTest::qWait(50);
+        EXPECT_EQ(cellule(titre, 1), QByteArray("750"));
+        EXPECT_EQ(cellule(titre, 3), QByteArray(titre == std::string("max") ? "750" : "700"));
+    }
+}

@@ -99,7 +99,7 @@ TEST_F(Fichiers, SansFichierDeReglagesChaqueLigneASonDefaut) {
     EXPECT_EQ(r.signe_decimal_fichier, 0);
     EXPECT_EQ(r.lecture_csv, 0);
     EXPECT_EQ(r.sos_mn, "5");
-    EXPECT_EQ(r.timeouts, "");
+    EXPECT_EQ(r.timeouts, "500"); // the form's time-out, not an empty field
     EXPECT_EQ(r.prefixe, "vorur-1");
     EXPECT_TRUE(r.save_sans_confirmation);
     EXPECT_EQ(r.nb_decimale_1, "4");

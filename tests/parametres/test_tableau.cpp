@@ -358,3 +358,103 @@ TEST(Tableau, CellulesDeLInstrumentActif) {
     actualise_multimetre(p);
     EXPECT_EQ(p.multimetre_actif.fin_de_bloc, "__");
 }
+
+TEST(Tableau, NombreIllisibleNommeSaCelluleTelleQueTapee) {
+    // The message shows the text as typed (not the cleaned one) and where it is.
+    const struct {
+        const char* titre;
+        int rangee; // 1 or 2: row of the marked instrument
+        const char* texte;
+        const char* message;
+    } cas[] = {
+        {"max", 1, "1.2.3",
+         "'1.2.3' n'est pas une valeur en virgule flottante correcte (multimètre n° 2 « WTW3430 "
+         "», grandeur 1, colonne « max »)"},
+        {"min", 2, "1-2",
+         "'1-2' n'est pas une valeur en virgule flottante correcte (multimètre n° 2 « WTW3430 », "
+         "grandeur 2, colonne « min »)"},
+        {"graduation", 2, "5..0",
+         "'5..0' n'est pas une valeur en virgule flottante correcte (multimètre n° 2 « WTW3430 », "
+         "grandeur 2, colonne « graduation »)"},
+        {"occurence", 1, "2.5",
+         "'2.5' n'est pas une valeur entière correcte (multimètre n° 2 « WTW3430 », grandeur 1, "
+         "colonne « occurence »)"},
+        {"épaisseur", 2, "1E3",
+         "'1E3' n'est pas une valeur entière correcte (multimètre n° 2 « WTW3430 », grandeur 2, "
+         "colonne « épaisseur »)"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.titre);
+        TProgramme p;
+        p.tableau.remplit_exemple();
+        ASSERT_TRUE(active_instrument(p, 3));
+        p.tableau.fixe_cellule(p.tableau.colonne_par_titre(b(c.titre)), 2 + c.rangee, b(c.texte));
+        try {
+            actualise_multimetre(p);
+            ADD_FAILURE() << "no error";
+        } catch (const ErreurConversion& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+    }
+    // A nameless instrument is named by its number only.
+    TProgramme p;
+    p.tableau.remplit_exemple();
+    p.tableau.fixe_cellule(p.tableau.colonne_par_titre(b("multimètre")), 1, " ");
+    p.tableau.fixe_cellule(p.tableau.colonne_par_titre("max"), 1, "7,5,0");
+    try {
+        actualise_multimetre(p);
+        ADD_FAILURE() << "no error";
+    } catch (const ErreurConversion& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'7,5,0' n'est pas une valeur en virgule flottante "
+                                              "correcte (multimètre n° 1, grandeur 1, colonne « "
+                                              "max »)"));
+    }
+}
+
+TEST(Tableau, AjouterEtSupprimerUnMultimetre) {
+    TTableau_multimetres t = tableau_exemple();
+    const int actif = t.colonne_par_titre("actif");
+    const int nom = t.colonne_par_titre(b("multimètre"));
+    t.fixe_cellule(nom, 3, "WTW340i");
+    t.fixe_cellule(t.colonne_par_titre("max"), 4, "42");
+
+    // Added at the end, a copy of the rows given, not marked active.
+    EXPECT_EQ(t.ajoute_multimetre(4), 11);
+    EXPECT_EQ(t.nb_lignes(), 13);
+    EXPECT_EQ(t.nb_multimetres(), 6);
+    EXPECT_EQ(t.cellule(nom, 11), QByteArray("WTW340i"));
+    EXPECT_EQ(t.cellule(t.colonne_par_titre("max"), 12), QByteArray("42"));
+    EXPECT_EQ(t.cellule(0, 11), QByteArray("1"));
+    EXPECT_EQ(t.cellule(0, 12), QByteArray("2"));
+    EXPECT_EQ(t.cellule(actif, 11), QByteArray(" "));
+    t.lit_texte_ligne(11, t.texte_ligne(11)); // the file's round trip keeps it
+    EXPECT_EQ(t.cellule(nom, 11), QByteArray("WTW340i"));
+
+    // A table file ending on a first row alone: that row keeps its place and gets a second row.
+    TTableau_multimetres impair = tableau_exemple();
+    impair.redimensionne(12);
+    impair.lit_texte_ligne(11, "1, ,Seul");
+    EXPECT_EQ(impair.ajoute_multimetre(1), 13);
+    EXPECT_EQ(impair.cellule(nom, 11), QByteArray("Seul"));
+    EXPECT_EQ(impair.cellule(0, 12), QByteArray("2"));
+    EXPECT_EQ(impair.cellule(nom, 13), QByteArray("WTW3430"));
+
+    // Removed by either of its rows; the rows below move up.
+    EXPECT_TRUE(t.supprime_multimetre(4));
+    EXPECT_EQ(t.nb_lignes(), 11);
+    EXPECT_EQ(t.cellule(nom, 9), QByteArray("WTW340i")); // the copy, now instrument 5
+    EXPECT_EQ(t.cellule(actif, 1), QByteArray("x"));
+
+    // Removing the marked instrument marks the first one.
+    EXPECT_TRUE(t.supprime_multimetre(1));
+    EXPECT_EQ(t.cellule(actif, 1), QByteArray("x"));
+    EXPECT_EQ(t.cherche_ligne_active(7), 1);
+
+    // Never the last one, nor a row outside the table.
+    EXPECT_FALSE(t.supprime_multimetre(0));
+    EXPECT_FALSE(t.supprime_multimetre(t.nb_lignes()));
+    while (t.nb_multimetres() > 1)
+        ASSERT_TRUE(t.supprime_multimetre(1));
+    EXPECT_FALSE(t.supprime_multimetre(1));
+    EXPECT_EQ(t.nb_lignes(), 3);
+}

@@ -4,6 +4,7 @@
 
 #include "acquisition/rapport_memoire.h"
 #include "outils_serie.h"
+#include "serie/liaison_serie.h"
 #include "serie/ouverture_com.h"
 #include "util/cp1252.h"
 
@@ -278,6 +279,55 @@ TEST_F(Acquisition_pty, CloseComPendantLaLectureArreteEtFermeLePort) {
     // Closed: another program can take the port at once.
     QSerialPort autre(paire.programme);
     EXPECT_TRUE(autre.open(QIODevice::ReadWrite));
+}
+
+TEST_F(Acquisition_pty, UnModeLibereLePortDeLAutre) {
+    // A run ends without closing its port; the next one, in the other reading mode, finds the
+    // port free instead of "accès refusé". Then "Close COM" in either mode lets both go.
+    const struct {
+        int premier, second;
+        int ferme_dans; // reading mode at "Close COM"
+    } cas[] = {{1, 0, 0}, {0, 1, 1}, {1, 1, 0}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(QStringLiteral("%1 -> %2").arg(c.premier).arg(c.second).toStdString());
+        for (int mode : {c.premier, c.second}) {
+            programme.reglages.lecture_csv = mode;
+            rapport.messages.clear();
+            int passages = 0;
+            rapport.a_chaque_passage = [&] {
+                if (++passages == 3) programme.etat.arret = true; // "Stop + save"
+            };
+            EXPECT_TRUE(ouvre_com_et_acquiert(programme, rapport));
+            EXPECT_TRUE(rapport.messages.isEmpty()) << rapport.messages.join(' ').toStdString();
+        }
+        programme.reglages.lecture_csv = c.ferme_dans;
+        ferme_com_acquisition(programme, rapport);
+        QSerialPort autre(paire.programme);
+        EXPECT_TRUE(autre.open(QIODevice::ReadWrite));
+    }
+}
+
+TEST_F(Acquisition_pty, PortOccupeDitSiProbelogLeTient) {
+    // Held by this program (a run left it open in line mode), then by another program.
+    programme.reglages.lecture_csv = 1;
+    rapport.a_chaque_passage = [&] { programme.etat.arret = true; };
+    ASSERT_TRUE(ouvre_com_et_acquiert(programme, rapport));
+    TLiaison_serie essai;
+    EXPECT_FALSE(essai.ouvre(programme.config_com));
+    EXPECT_TRUE(essai.erreur().startsWith(QStringLiteral("port déjà ouvert par Probelog lui-même")))
+        << essai.erreur().toStdString();
+    ferme_com_acquisition(programme, rapport);
+    QSerialPort autre_programme(paire.programme);
+    ASSERT_TRUE(autre_programme.open(QIODevice::ReadWrite));
+    for (int mode : {0, 1}) {
+        programme.reglages.lecture_csv = mode;
+        rapport.messages.clear();
+        EXPECT_FALSE(ouvre_com_et_acquiert(programme, rapport));
+        ASSERT_EQ(rapport.messages.size(), 1);
+        EXPECT_TRUE(
+            rapport.messages.at(0).contains(QStringLiteral("Probelog ne tient pas ce port")))
+            << rapport.messages.at(0).toStdString();
+    }
 }
 
 TEST_F(Acquisition_pty, ListeDesPorts) {

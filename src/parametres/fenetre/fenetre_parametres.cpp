@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -15,14 +14,15 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSerialPortInfo>
 #include <QToolButton>
 #include <cmath>
 
 #include "acquisition/bilan.h"
+#include "acquisition/decodeur.h"
 #include "app/fenetre_principale.h"
 #include "parametres/fenetre/grille_multimetres.h"
 #include "parametres/fenetre/outils_externes.h"
@@ -241,7 +241,7 @@ void TForm2::construit_controles() {
     const QString aide_outils =
         QStringLiteral("permet de lister les COM1 à 9 et voir lesquelles sont actives");
     Button3 = cree<QPushButton>(this, "Button3", 590, 10, 220, 25);
-    Button3->setText(QStringLiteral("RS232_hercules_3-2-6.exe"));
+    Button3->setText(nom_terminal_serie());
     Button3->setToolTip(aide_outils);
     Button2 = cree<QPushButton>(this, "Button2", 590, 40, 220, 25);
     Button2->setText(QStringLiteral("Gestionnaire des périphériques"));
@@ -374,6 +374,15 @@ void TForm2::construit_controles() {
         cree<QRadioButton>(RadioGroup_signe_decimal, "RadioButton_point", 10, 42, 200, 20);
     RadioButton_point->setText(QStringLiteral("point"));
     RadioButton_virgule->setChecked(true);
+    RadioButton_virgule->resize(100, 20);
+    RadioButton_point->resize(100, 20);
+    // A sign chosen during an acquisition waits for the next one: one file, one sign.
+    Label_signe_prochaine =
+        etiquette(RadioGroup_signe_decimal, "Label_signe_prochaine",
+                  QStringLiteral("s'appliquera à la prochaine acquisition"), 112, 18, 124, 46);
+    Label_signe_prochaine->setWordWrap(true);
+    couleur_texte(Label_signe_prochaine, Qt::red);
+    Label_signe_prochaine->hide();
     RadioGroup_souris = cree<QGroupBox>(this, "RadioGroup_souris", 1204, 140, 240, 92);
     RadioGroup_souris->setTitle(QStringLiteral("souris"));
     RadioButton_habituelle =
@@ -398,6 +407,18 @@ void TForm2::construit_controles() {
     Button_charger_param->setText(QStringLiteral("Charger param."));
     Button_exemple = cree<QPushButton>(this, "Button_exemple", 288, 440, 130, 25);
     Button_exemple->setText(QStringLiteral("exemple param."));
+    Button_ajouter_multimetre =
+        cree<QPushButton>(this, "Button_ajouter_multimetre", 440, 440, 150, 25);
+    Button_ajouter_multimetre->setText(QStringLiteral("ajouter un multimètre"));
+    fixe_aide(
+        Button_ajouter_multimetre,
+        QStringLiteral("ajoute à la fin du tableau un multimètre, copie du multimètre actif"));
+    Button_supprimer_multimetre =
+        cree<QPushButton>(this, "Button_supprimer_multimetre", 598, 440, 100, 25);
+    Button_supprimer_multimetre->setText(QStringLiteral("supprimer"));
+    fixe_aide(Button_supprimer_multimetre,
+              QStringLiteral("supprime du tableau le multimètre de la cellule choisie (après "
+                             "confirmation) ; le dernier multimètre reste"));
 
     Panel_aide = etiquette(this, "Panel_aide", QStringLiteral("explications"), 8, 470, 1435, 24);
     Panel_aide->setFrameShape(QFrame::Panel);
@@ -491,11 +512,13 @@ void TForm2::relie_controles() {
             [&r](const QString& t) { r.texte_ox = en_1252(t); });
     connect(ComboBox_cond_ph_ox, &QComboBox::currentTextChanged, this,
             [&r](const QString& t) { r.cond_ph_ox = en_1252(t); });
-    connect(RadioButton_virgule, &QRadioButton::toggled, this, [&r](bool b) {
+    connect(RadioButton_virgule, &QRadioButton::toggled, this, [this, &r](bool b) {
         if (b) r.signe_decimal_fichier = 0;
+        montre_signe_differe();
     });
-    connect(RadioButton_point, &QRadioButton::toggled, this, [&r](bool b) {
+    connect(RadioButton_point, &QRadioButton::toggled, this, [this, &r](bool b) {
         if (b) r.signe_decimal_fichier = 1;
+        montre_signe_differe();
     });
     connect(RadioButton_habituelle, &QRadioButton::toggled, this, [&r](bool b) {
         if (b) r.souris = 0;
@@ -522,6 +545,10 @@ void TForm2::relie_controles() {
     connect(Button_charger_param, &QPushButton::clicked, this,
             [this] { Button_charger_paramClick(); });
     connect(Button_exemple, &QPushButton::clicked, this, [this] { Button_exempleClick(); });
+    connect(Button_ajouter_multimetre, &QPushButton::clicked, this,
+            [this] { Button_ajouter_multimetreClick(); });
+    connect(Button_supprimer_multimetre, &QPushButton::clicked, this,
+            [this] { Button_supprimer_multimetreClick(); });
     connect(Button_valider, &QPushButton::clicked, this, [this] { Button_validerClick(); });
     connect(Button_annuler, &QPushButton::clicked, this, [this] { Button_annulerClick(); });
 
@@ -530,16 +557,37 @@ void TForm2::relie_controles() {
     // The table grid.
     TDelegue_grille* delegue = stringgrid1->delegue();
     delegue->filtre_touche = &TForm2::stringgrid1KeyPress;
-    delegue->touche_entree = [this] { stringgrid1KeyDown_entree(); };
-    delegue->double_clic = [this] { stringgrid1DblClick(); };
-    stringgrid1->touche_entree = [this] { stringgrid1KeyDown_entree(); };
-    connect(stringgrid1, &QTableView::doubleClicked, this, [this] { stringgrid1DblClick(); });
+    delegue->touche_entree = [this] {
+        apres_evenement(entree_en_attente, &TForm2::stringgrid1KeyDown_entree);
+    };
+    delegue->double_clic = [this] {
+        apres_evenement(double_clic_en_attente, &TForm2::stringgrid1DblClick);
+    };
+    stringgrid1->touche_entree = delegue->touche_entree;
+    connect(stringgrid1, &QTableView::doubleClicked, this, delegue->double_clic);
+    // The configuration line follows the port and the speed as they are typed.
+    connect(stringgrid1->modele(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& haut, const QModelIndex& bas) {
+                const TTableau_multimetres& t = programme.tableau;
+                // A corrected interval takes the interval warning away (or shows it).
+                const int intervalle = t.colonne_par_titre(titre::intervalle) - 1;
+                if (intervalle >= haut.column() && intervalle <= bas.column())
+                    verifie_intervalles(programme, rapport());
+                for (const QByteArray& titre : {titre::comx, titre::vitesse}) {
+                    const int c = t.colonne_par_titre(titre) - 1;
+                    if (c >= haut.column() && c <= bas.column()) {
+                        compose_config_com();
+                        return;
+                    }
+                }
+            });
     for (QWidget* w : {static_cast<QWidget*>(stringgrid1->viewport()),
                        static_cast<QWidget*>(stringgrid1->horizontalHeader()),
                        static_cast<QWidget*>(stringgrid1->verticalHeader())})
         w->installEventFilter(this);
     // The grid and its cell editor form one control: focus moving between them is neither an
-    // entry nor an exit.
+    // entry nor an exit. Nor is a message box or another window taking the focus for a while:
+    // the grid leaves only for another control of this window, as a control of a form does.
     suivi_focus =
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* nouveau) {
             const bool dedans =
@@ -547,9 +595,9 @@ void TForm2::relie_controles() {
             if (dedans && !grille_a_le_focus) {
                 grille_a_le_focus = true;
                 stringgrid1Enter();
-            } else if (!dedans && grille_a_le_focus) {
+            } else if (!dedans && grille_a_le_focus && nouveau && nouveau->window() == this) {
                 grille_a_le_focus = false;
-                stringgrid1Exit();
+                apres_evenement(sortie_en_attente, &TForm2::stringgrid1Exit);
             }
         });
 }
@@ -602,7 +650,11 @@ void TForm2::FormCreate() {
     charge_parametres();
 
     // 9. The grid edits in place, its editor follows the current cell.
-    stringgrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // A click on the current cell opens its editor at once (the grid does it): waiting for a
+    // possible double click would drop the keys typed meanwhile.
+    stringgrid1->setEditTriggers(
+        QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
+        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     stringgrid1->fixe_cellule_courante(1, programme.multimetre_actif.ligne);
 
     // 10, 11.
@@ -613,7 +665,15 @@ void TForm2::FormCreate() {
                              QString::number(ecran->geometry().height()));
 }
 
+void TForm2::montre_signe_differe() {
+    const TEtat_acquisition& etat = programme.etat;
+    Label_signe_prochaine->setVisible(etat.boucle_active &&
+                                      etat.signe_decimal_fichier !=
+                                          programme.reglages.signe_decimal_fichier);
+}
+
 void TForm2::FormActivate() {
+    montre_signe_differe();
     if (auto* demo = qobject_cast<QCheckBox*>(controle_form1("CheckBox_demo")))
         CheckBox_demo->setChecked(demo->isChecked());
 }
@@ -628,6 +688,12 @@ void TForm2::resizeEvent(QResizeEvent* evenement) {
     // The strip follows the width, the table both width and height.
     if (Panel_aide) Panel_aide->resize(width() - 16, Panel_aide->height());
     if (stringgrid1) stringgrid1->resize(width() - 16, qMax(60, height() - stringgrid1->y() - 4));
+}
+
+void TForm2::hideEvent(QHideEvent* evenement) {
+    QWidget::hideEvent(evenement);
+    // Leaving the window keeps what was set up, whatever happens to the program afterwards.
+    apres_evenement(enregistrement_en_attente, &TForm2::enregistre_en_silence);
 }
 
 void TForm2::bascule_visibilite() {
@@ -661,166 +727,36 @@ QWidget* TForm2::controle_form1(const char* nom) const {
 }
 
 void TForm2::message(const QString& texte) {
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     QMessageBox::information(isVisible() ? static_cast<QWidget*>(this) : nullptr,
                              QStringLiteral("Probelog"), texte);
+    rend_le_focus(focus);
+}
+
+void TForm2::rend_le_focus(QWidget* avant) {
+    // `avant` is null when it went meanwhile (a cell editor closes when the box takes the
+    // focus). Keys typed as soon as the box is closed go where the operator was, not nowhere while
+    // the window waits to be activated again.
+    if (!isVisible()) return;
+    activateWindow();
+    if (avant && isAncestorOf(avant))
+        avant->setFocus();
+    else if (grille_a_le_focus)
+        stringgrid1->setFocus();
 }
 
 bool TForm2::confirme(const QString& question) {
-    return QMessageBox::question(isVisible() ? static_cast<QWidget*>(this) : nullptr,
-                                 QStringLiteral("Confirmation"), question,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const bool oui = QMessageBox::question(isVisible() ? static_cast<QWidget*>(this) : nullptr,
+                                           QStringLiteral("Confirmation"), question,
+                                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    rend_le_focus(focus);
+    return oui;
 }
 
 void TForm2::ecrit_journal(const QString& ligne) {
     if (Memo1->blockCount() > TJournal::nb_max_lignes) Memo1->clear();
     Memo1->appendPlainText(ligne);
-}
-
-// =============================================================================================
-// The instrument table
-
-bool TForm2::actualise_multimetre() {
-    try {
-        ::actualise_multimetre(programme, &rapport());
-    } catch (const ErreurConversion& erreur) {
-        stringgrid1->viewport()->update();
-        message(erreur.message());
-        return false;
-    }
-    form1.actualise_affichage_multimetre();
-    stringgrid1->viewport()->update();
-    stringgrid1->verticalHeader()->viewport()->update();
-    return true;
-}
-
-void TForm2::compose_config_com() {
-    ::compose_config_com(programme, &rapport());
-    Label_config->setText(depuis_1252(programme.config_com));
-}
-
-void TForm2::actualise_grille() {
-    stringgrid1->modele()->cellules_changees();
-}
-
-QChar TForm2::stringgrid1KeyPress(int colonne, QChar touche) {
-    // "vitesse", "intervalle", "max", "min", "graduation", "épaisseur": numbers only.
-    switch (colonne) {
-    case 4:
-    case 5:
-    case 7:
-    case 8:
-    case 9:
-    case 11:
-        return filtre_touche_chiffre(touche);
-    default:
-        return touche;
-    }
-}
-
-void TForm2::stringgrid1KeyDown_entree() {
-    actualise_multimetre();
-}
-
-void TForm2::stringgrid1Enter() {
-    programme.tableau_modifie = true;
-}
-
-void TForm2::stringgrid1Exit() {
-    actualise_multimetre();
-}
-
-void TForm2::remplit_choix(const QString& liste) {
-    ComboBox1->clear();
-    // No port present gives an empty list: nothing to offer, rather than the placeholder that
-    // extrait gives for an empty text.
-    if (liste.isEmpty()) return;
-    const QByteArray texte = en_1252(liste);
-    const int n = compte_car(',', texte) + 1;
-    for (int i = 1; i <= n; ++i)
-        ComboBox1->addItem(depuis_1252(extrait(texte, i, ',')));
-    ComboBox1->setCurrentIndex(0);
-}
-
-void TForm2::place_panneau_choix() {
-    // Beside the cell being chosen, inside the window.
-    const QModelIndex courant = stringgrid1->currentIndex();
-    QPoint coin =
-        stringgrid1->viewport()->mapTo(this, stringgrid1->visualRect(courant).bottomLeft());
-    coin.ry() -= Panel_choix->height() + 30;
-    coin.setX(qBound(0, coin.x(), width() - Panel_choix->width()));
-    coin.setY(qBound(0, coin.y(), height() - Panel_choix->height()));
-    Panel_choix->move(coin);
-    Panel_choix->show();
-    Panel_choix->raise();
-}
-
-void TForm2::stringgrid1DblClick() {
-    const int c = stringgrid1->colonne_courante();
-    const int r = stringgrid1->ligne_courante();
-    if (c < 1 || r < 1) return;
-    TTableau_multimetres& tableau = programme.tableau;
-    const QByteArray titre = supprime_espaces(tableau.cellule(c, 0));
-    Label_choix->setText(QStringLiteral("choix ") + depuis_1252(titre));
-    const bool premiere_ligne = r % 2 == 1;
-
-    if (titre == titre::actif && premiere_ligne) {
-        if (active_instrument(programme, r, &rapport())) {
-            stringgrid1->modele()->cellules_changees();
-            Label_config->setText(depuis_1252(programme.config_com));
-        }
-    } else if (titre == titre::comx && premiere_ligne) {
-        QStringList ports;
-        for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
-            ports << port.portName();
-#if defined(Q_OS_WIN)
-        for (int i = 1; i <= 9; ++i)
-            if (!ports.contains(QStringLiteral("COM%1").arg(i)))
-                ports << QStringLiteral("COM%1").arg(i);
-#endif
-        place_panneau_choix();
-        remplit_choix(ports.join(QLatin1Char(',')));
-        compose_config_com();
-    } else if (titre == titre::vitesse && premiere_ligne) {
-        place_panneau_choix();
-        remplit_choix(QStringLiteral("1200,2400,4800,9600,19200,38400,57600,115200"));
-        compose_config_com();
-    } else if (titre == titre::separateur) {
-        place_panneau_choix();
-        remplit_choix(QStringLiteral("espace,tabulation,#,|"));
-        compose_config_com();
-    } else if (titre == titre::couleur) {
-        const TCouleur avant = couleur_cellule(tableau.cellule(c, r));
-        const QColor initiale(rouge(avant), vert(avant), bleu(avant));
-        QColorDialog ColorDialog1(initiale, this);
-        ColorDialog1.setObjectName(QStringLiteral("ColorDialog1"));
-        // A cancelled dialog still writes the cell back, in its clean form.
-        const QColor choisie =
-            ColorDialog1.exec() == QDialog::Accepted ? ColorDialog1.selectedColor() : initiale;
-        stringgrid1->modele()->ecrit(c, r,
-                                     QByteArray::number(choisie.red()) + ',' +
-                                         QByteArray::number(choisie.green()) + ',' +
-                                         QByteArray::number(choisie.blue()));
-    }
-    stringgrid1->viewport()->update();
-    stringgrid1->verticalHeader()->viewport()->update();
-}
-
-void TForm2::Button_validerClick() {
-    const QString choix = ComboBox1->currentText();
-    if (!choix.isEmpty()) {
-        const int c = stringgrid1->colonne_courante();
-        const int r = stringgrid1->ligne_courante();
-        if (c >= 1 && r >= 1) {
-            stringgrid1->modele()->ecrit(c, r, en_1252(choix));
-            const QByteArray titre = supprime_espaces(programme.tableau.cellule(c, 0));
-            if (titre == titre::comx || titre == titre::vitesse) compose_config_com();
-        }
-    }
-    Panel_choix->hide();
-}
-
-void TForm2::Button_annulerClick() {
-    Panel_choix->hide();
 }
 
 // =============================================================================================

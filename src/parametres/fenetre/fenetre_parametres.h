@@ -71,6 +71,10 @@ public:
     void stringgrid1KeyDown_entree();
     void Button_validerClick();
     void Button_annulerClick();
+    // "ajouter un multimètre": two rows copied from the active instrument, at the end.
+    void Button_ajouter_multimetreClick();
+    // "supprimer": the instrument of the current cell, after a confirmation; never the last.
+    void Button_supprimer_multimetreClick();
     // "liste" of the choice panel: items separated by ',' , the first selected.
     void remplit_choix(const QString& liste);
     // Key of a number column of the grid (by index, as the table was designed): filtered.
@@ -145,6 +149,7 @@ public:
     QGroupBox* RadioGroup_signe_decimal = nullptr;
     QRadioButton* RadioButton_virgule = nullptr;
     QRadioButton* RadioButton_point = nullptr;
+    QLabel* Label_signe_prochaine = nullptr;
     QGroupBox* RadioGroup_souris = nullptr;
     QRadioButton* RadioButton_habituelle = nullptr;
     QRadioButton* RadioButton_guidee = nullptr;
@@ -153,6 +158,8 @@ public:
     QPushButton* Button_enreg_param = nullptr;
     QPushButton* Button_charger_param = nullptr;
     QPushButton* Button_exemple = nullptr;
+    QPushButton* Button_ajouter_multimetre = nullptr;
+    QPushButton* Button_supprimer_multimetre = nullptr;
     QLabel* Panel_aide = nullptr;
     TGrille* stringgrid1 = nullptr;
 
@@ -166,6 +173,7 @@ protected:
     void changeEvent(QEvent* evenement) override;
     void mouseMoveEvent(QMouseEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
+    void hideEvent(QHideEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
@@ -173,14 +181,21 @@ private:
     void relie_controles();
     void FormCreate();
     void FormActivate();
+    // "s'appliquera à la prochaine acquisition" while the chosen sign waits for the next run.
+    void montre_signe_differe();
     void fixe_aide(QWidget* controle, const QString& texte);
     QString texte_aide(QWidget* controle) const;
     void stringgrid1Enter();
     void stringgrid1Exit();
     void place_panneau_choix();
+    void propose_valeur_cellule(int colonne, int ligne);
+    void apres_evenement(bool& en_attente, void (TForm2::*action)());
+    // The table and the settings written without a question (a crash never costs the setup).
+    void enregistre_en_silence();
     bool charge_tableau(const QString& fichier, bool demande);
     void message(const QString& texte);
     bool confirme(const QString& question);
+    void rend_le_focus(QWidget* avant);
     TRapport& rapport();
     QWidget* controle_form1(const char* nom) const;
 
@@ -190,5 +205,9 @@ private:
     QPoint prise_panneau;           // where Panel_choix was grabbed
     bool glisse_panneau = false;
     bool grille_a_le_focus = false;
+    bool double_clic_en_attente = false;
+    bool entree_en_attente = false;
+    bool sortie_en_attente = false;
+    bool enregistrement_en_attente = false;
     QMetaObject::Connection suivi_focus;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "util/cp1252.h"
@@ -362,4 +363,31 @@ void TGrille::keyPressEvent(QKeyEvent* evenement) {
     if ((evenement->key() == Qt::Key_Return || evenement->key() == Qt::Key_Enter) && touche_entree)
         touche_entree();
     QTableView::keyPressEvent(evenement);
+}
+
+void TGrille::keyboardSearch(const QString& texte) {
+    const QModelIndex courant = currentIndex();
+    if (!courant.isValid() || texte.isEmpty()) return;
+    if (!indexWidget(courant)) {
+        // An editor closed while a message box held the focus can leave the grid in its
+        // editing state with no editor: the typed key must still open one.
+        if (state() == QAbstractItemView::EditingState) setState(QAbstractItemView::NoState);
+        edit(courant);
+    }
+    QWidget* editeur = indexWidget(courant);
+    if (!editeur) return;
+    editeur->setFocus();
+    // Through the editor's own handling, the key filter of the number columns included.
+    if (auto* ligne = qobject_cast<QLineEdit*>(editeur)) ligne->selectAll();
+    QKeyEvent touche(QEvent::KeyPress, 0, Qt::NoModifier, texte);
+    QCoreApplication::sendEvent(editeur, &touche);
+}
+
+void TGrille::mouseReleaseEvent(QMouseEvent* evenement) {
+    QTableView::mouseReleaseEvent(evenement);
+    // The cell editor is always shown: a click on the current cell opens it without delay.
+    const QModelIndex sous = indexAt(evenement->position().toPoint());
+    if (evenement->button() == Qt::LeftButton && sous.isValid() && sous == currentIndex() &&
+        !indexWidget(sous) && (editTriggers() & QAbstractItemView::CurrentChanged))
+        edit(sous);
 }

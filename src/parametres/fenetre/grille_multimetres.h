@@ -95,8 +95,13 @@ public:
 
     std::function<void()> touche_entree;
 
+    // A key typed while no cell editor is open goes into the current cell: the grid never jumps
+    // to another cell that starts with it (a typed "750" must not become "50" further down).
+    void keyboardSearch(const QString& texte) override;
+
 protected:
     void keyPressEvent(QKeyEvent* evenement) override;
+    void mouseReleaseEvent(QMouseEvent* evenement) override;
 
 private:
     TModele_grille* modele_;

@@ -81,6 +81,18 @@ QString lance_terminal_serie(const QString& port, const QString& vitesse) {
 #endif
 }
 
+QString nom_terminal_serie() {
+#if defined(Q_OS_WIN)
+    return QStringLiteral("RS232_hercules_3-2-6.exe");
+#else
+    // What the button starts here, not a Windows program.
+    for (const char* programme : {"cutecom", "gtkterm", "picocom"})
+        if (!trouve_programme(QString::fromLatin1(programme)).isEmpty())
+            return QStringLiteral("terminal série (%1)").arg(QString::fromLatin1(programme));
+    return QStringLiteral("terminal série (cutecom, gtkterm, picocom)");
+#endif
+}
+
 QString lance_moniteur_systeme() {
 #if defined(Q_OS_WIN)
     return lance_premiere_commande({{QStringLiteral("taskmgr.exe"), {}}},

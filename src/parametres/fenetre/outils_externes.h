@@ -37,3 +37,6 @@ QString fichier_aide();
 // Opens the help document: "<path> introuvable" when it is missing; the described viewers are
 // tried first on Windows, otherwise the desktop's PDF viewer.
 QString ouvre_aide(const QString& fichier);
+
+// The caption of the serial terminal button: the program it starts on this system.
+QString nom_terminal_serie();

@@ -1,0 +1,94 @@
+// The example table shipped beside the program: each of its instruments decodes the output
+// it is written for, in the reading mode the help names for it.
+#include "test_boucle_outils.h"
+
+#include "acquisition/boucle_caracteres.h"
+#include "acquisition/boucle_lignes.h"
+#include "outils_tests.h"
+#include "parametres/fichiers_parametres.h"
+#include "parametres/instrument_actif.h"
+
+namespace {
+
+// Three records of each output the program is used with.
+QString impression(int i, const QString& heure) {
+    return QStringLiteral("26.09.2009 %1\r\nMulti 3430\r\nNo.s\u00E9r.  14451527\r\n\r\n"
+                          "TetraCon 925\r\nCond %2 \u00B5S/cm 22.%3 \u00B0C\r\n"
+                          "C = 0.475 1/cm, Tref25, nLF\r\n\r\n_____________________________\r\n")
+        .arg(heure.arg(39 + i))
+        .arg(512 + i)
+        .arg(i);
+}
+QStringList blocs_csv(int i) {
+    return {QStringLiteral("26.09.2009 04:19:%1;\u00B0C;22.%2;Temp").arg(39 + i).arg(i),
+            QStringLiteral("26.09.2009 04:19:%1;%2;\u00B5S/cm;Cond").arg(39 + i).arg(512 + i)};
+}
+QStringList trois_sondes(int i) {
+    return {QStringLiteral("Cond %1 \u00B5S/cm 22.%2 \u00B0C").arg(512 + i).arg(i),
+            QStringLiteral("pH 7.1%1 22.8").arg(i), QStringLiteral("Ox 8.%1 93.0").arg(i),
+            QStringLiteral("26.09.2009 04:19:%1").arg(39 + i)};
+}
+
+class Exemples_fournis : public Boucle_essai {};
+
+TEST_F(Exemples_fournis, ChaqueMultimetreDecodeSaSortie) {
+    enum Sortie { impression_hhmm, impression_hhmmss, csv, sondes };
+    const struct {
+        int ligne; // first row of the instrument in the example table
+        const char* nom;
+        int lecture_csv;
+        Sortie sortie;
+    } cas[] = {
+        // The program's own example: a printout whose time is hh:mm (one ':').
+        {1, "WTW3430", 0, impression_hhmm},
+        {3, "WTW3430-CSV", 1, csv},
+        {5, "WTW340i", 0, impression_hhmmss},
+        {7, "WTW3430-3sondes", 1, sondes},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.nom) + (c.lecture_csv ? " (lignes)" : " (caractères)"));
+        TProgramme p;
+        p.horloge = programme.horloge;
+        p.attente = programme.attente;
+        p.reglages = programme.reglages;
+        p.reglages.lecture_csv = c.lecture_csv;
+        p.reglages.ph_ox_3sondes = c.sortie == sondes;
+        ASSERT_EQ(charge_tableau(p.tableau, chemin_source("doc/probelog.ini0"), {}, {}),
+                  TChargement::charge);
+        ASSERT_TRUE(active_instrument(p, c.ligne));
+        ASSERT_NO_THROW(actualise_multimetre(p));
+        EXPECT_EQ(p.tableau.lit_cellule_active(vers_1252(QStringLiteral("multimètre")), 0),
+                  QByteArray(c.nom));
+        Rapport_boucle r;
+        if (c.lecture_csv) {
+            QStringList lignes;
+            for (int i = 0; i < 3; ++i) {
+                if (c.sortie == csv)
+                    lignes << blocs_csv(i);
+                else
+                    lignes << trois_sondes(i);
+            }
+            Source_liste source(lignes);
+            boucle_lignes(p, r, source);
+        } else {
+            QStringList morceaux;
+            for (int i = 0; i < 3; ++i)
+                morceaux << impression(i, c.sortie == impression_hhmm ? QStringLiteral("04:%1")
+                                                                      : QStringLiteral("04:19:%1"));
+            Source_morceaux source(morceaux);
+            boucle_caracteres(p, r, source);
+        }
+        ASSERT_EQ(p.stock.nb_mesures, 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(p.stock.point(i + 1).grandeur1, 512 + i);
+            EXPECT_DOUBLE_EQ(p.stock.point(i + 1).grandeur2, 22 + i / 10.0);
+            if (c.sortie == sondes) {
+                EXPECT_DOUBLE_EQ(p.stock.point(i + 1).ph, 7.1 + i / 100.0);
+                EXPECT_DOUBLE_EQ(p.stock.point(i + 1).ox, 8 + i / 10.0);
+            }
+        }
+        EXPECT_EQ(p.etat.nb_lignes_rejetees, 0);
+    }
+}
+
+} // namespace
