@@ -29,7 +29,7 @@ public:
             etat.bloc_en_cours.isEmpty() ? 0 : int(etat.bloc_en_cours.count(QLatin1Char(';'))) + 1;
     }
 
-    void passe_csv(QString ligne);
+    void passe_csv(const QString& ligne);
     void passe_simple(QString ligne);
 
     TContexte_decodage contexte;
@@ -43,6 +43,7 @@ private:
     TEtat_acquisition& etat;
     TRapport& rapport;
     int nb_lignes_bloc = 0;
+    QList<QStringView> champs; // the fields of the latest block, room kept from one to the next
 };
 
 void TBoucle_lignes::ajoute_au_bloc(const QString& ligne) {
@@ -78,13 +79,13 @@ void TBoucle_lignes::decode(const QString& ligne) {
     }
 }
 
-// An instrument that sends each record as several ';'-separated lines (WTW Multi 3430).
-void TBoucle_lignes::passe_csv(QString ligne) {
+// An instrument that sends each record as several ';'-separated lines (WTW Multi 3430). The
+// line comes cleaned from the loop.
+void TBoucle_lignes::passe_csv(const QString& ligne) {
     const TReglages& reglages = programme.reglages;
     const TMultimetre& m = programme.multimetre_actif;
     rapport.journal(QString());
     rapport.journal(ligne);
-    ligne = nettoie(ligne);
     ++etat.nb_lectures;
     if (ligne.isEmpty() || etat.arret) return;
 
@@ -96,13 +97,14 @@ void TBoucle_lignes::passe_csv(QString ligne) {
         ajoute_au_bloc(ligne);
         return;
     }
-    etat.bloc_en_cours += QLatin1Char(';') + ligne;
-    ligne = etat.bloc_en_cours;
-    rapport.journal(QStringLiteral("  ===>") + ligne);
+    etat.bloc_en_cours += QLatin1Char(';');
+    etat.bloc_en_cours += ligne;
+    const QString& bloc = etat.bloc_en_cours;
+    rapport.journal(QStringLiteral("  ===>") + bloc);
 
     if (programme.stock.nb_mesures > 3) {
         QString dates;
-        if (controle_dates_bloc(ligne, dates) != 3) {
+        if (controle_dates_bloc(bloc, dates) != 3) {
             rapport.texte("Label21",
                           QStringLiteral("-> mesures à dates différentes (dt=1pas)  n =") +
                               QString::number(programme.stock.nb_mesures) + QStringLiteral("\n\n") +
@@ -118,30 +120,47 @@ void TBoucle_lignes::passe_csv(QString ligne) {
 
     const QString texte_ph = texte_reglage(reglages.texte_ph);
     const QString texte_ox = texte_reglage(reglages.texte_ox);
-    const int nb_champs = int(ligne.count(QLatin1Char(';'))) + 1;
-    QStringList champs; // champs[k] = field k of the block, field 0 empty
-    champs.reserve(nb_champs + 1);
-    champs.append(QString());
-    for (int k = 1; k <= nb_champs; ++k)
-        champs.append(extrait_w(etat.bloc_en_cours, k, QLatin1Char(';')));
-    auto champ = [&](int k) { return k >= 1 && k <= nb_champs ? champs.at(k) : QString(); };
+    // The block is cut once; a field before the first one reads as empty.
+    champs_w(bloc, QLatin1Char(';'), champs);
+    const int nb_champs = int(champs.size());
+    auto champ = [&](int k) { return k >= 1 && k <= nb_champs ? champs.at(k - 1) : QStringView(); };
+    auto contient_vue = [](QStringView texte, const QString& motif) {
+        return !motif.isEmpty() && texte.contains(motif);
+    };
 
-    QString t_heure, t_1, t_2, t_ph, t_ox;
+    QStringView t_heure;
+    QString t_1, t_2, t_ph, t_ox;
     for (int i = 1; i <= nb_champs; ++i) {
-        const QString& f = champs.at(i);
+        const QStringView f = champs.at(i - 1);
         if (f.contains(QLatin1Char(':'))) t_heure = f;
-        if (contient(f, repere1)) t_1 = repere1 + champ(i - 2) + QLatin1Char(' ') + champ(i - 1);
-        if (contient(f, repere2)) t_2 = champ(i - 1) + QLatin1Char(' ') + repere2;
+        if (contient_vue(f, repere1)) {
+            t_1 = repere1;
+            t_1 += champ(i - 2);
+            t_1 += QLatin1Char(' ');
+            t_1 += champ(i - 1);
+        }
+        if (contient_vue(f, repere2)) {
+            t_2 = champ(i - 1).toString();
+            t_2 += QLatin1Char(' ');
+            t_2 += repere2;
+        }
         if (trois_sondes) {
-            if (contient(f, texte_ph)) t_ph = texte_ph + QLatin1Char(' ') + champ(i - 2);
-            if (contient(f, texte_ox))
-                t_ox = texte_ox + QLatin1Char(' ') + champ(i - 2) + QStringLiteral(" %");
+            if (contient_vue(f, texte_ph))
+                t_ph = texte_ph + QLatin1Char(' ') + champ(i - 2).toString();
+            if (contient_vue(f, texte_ox))
+                t_ox = texte_ox + QLatin1Char(' ') + champ(i - 2).toString() + QStringLiteral(" %");
         }
     }
     ++etat.nb_lectures;
-    decode(t_heure);
-    const QString groupe =
-        t_1 + QLatin1Char(' ') + t_2 + QLatin1Char(' ') + t_ph + QLatin1Char(' ') + t_ox;
+    decode(t_heure.toString());
+    QString groupe = t_1;
+    groupe.reserve(t_1.size() + t_2.size() + t_ph.size() + t_ox.size() + 3);
+    groupe += QLatin1Char(' ');
+    groupe += t_2;
+    groupe += QLatin1Char(' ');
+    groupe += t_ph;
+    groupe += QLatin1Char(' ');
+    groupe += t_ox;
     rapport.journal(QStringLiteral("      =>") + groupe);
     rapport.journal(QStringLiteral("________________"));
     decode(groupe);
@@ -225,9 +244,9 @@ void boucle_lignes(TProgramme& programme, TRapport& rapport, TSource_lignes& sou
 }
 
 int controle_dates_bloc(const QString& bloc, QString& dates) {
-    QString reste = bloc;
-    QString d[3];
-    for (QString& date : d) {
+    QStringView reste = bloc;
+    QStringView d[3];
+    for (QStringView& date : d) {
         const int c = position_hms_w(reste);
         if (c <= 0) break;
         // A stamp such as 26.09.2009 04:19:39 ends with the seconds, two characters after c.
@@ -237,7 +256,13 @@ int controle_dates_bloc(const QString& bloc, QString& dates) {
     int r = 0;
     if (!d[0].isEmpty() && !d[1].isEmpty() && !d[2].isEmpty())
         r = d[0] == d[1] && d[1] == d[2] ? 3 : d[0] == d[1] ? 2 : d[1] == d[2] ? 1 : 0;
-    dates = d[0] + QStringLiteral(" \n") + d[1] + QStringLiteral(" \n") + d[2];
+    dates.clear();
+    dates.reserve(d[0].size() + d[1].size() + d[2].size() + 4);
+    dates += d[0];
+    dates += QStringLiteral(" \n");
+    dates += d[1];
+    dates += QStringLiteral(" \n");
+    dates += d[2];
     // Fewer than three stamps: only two that differ are a mismatch. A block with one stamp
     // (each block of a single-probe meter) has nothing to compare.
     if (d[2].isEmpty()) r = d[1].isEmpty() || d[0] == d[1] ? 3 : 0;
@@ -254,10 +279,15 @@ QString nombre_groupe(std::int32_t n) {
 }
 
 void rejoue_lignes(TProgramme& programme, TRapport& rapport, QStringList lignes) {
+    lignes.append(QStringLiteral("fin"));
+    TSource_relecture source(lignes, programme.etat);
+    rejoue(programme, rapport, source);
+}
+
+void rejoue(TProgramme& programme, TRapport& rapport, TSource_lignes& source) {
     TEtat_acquisition& etat = programme.etat;
     etat.relecture = true;
     etat.ligne_relecture = 4;
-    lignes.append(QStringLiteral("fin"));
     // The running values and the decoded lines stay hidden while the log is replayed.
     static const char* const pendant_relecture[] = {"Memo2", "Label_val_grand1", "Label_val_grand2",
                                                     "Label_zero", "Label_hauteur"};
@@ -270,7 +300,6 @@ void rejoue_lignes(TProgramme& programme, TRapport& rapport, QStringList lignes)
     for (const char* objet : pendant_relecture)
         rapport.visible(objet, false);
 
-    TSource_relecture source(lignes, etat);
     boucle_lignes(programme, rapport, source);
 
     for (const char* objet : pendant_relecture)

@@ -26,6 +26,9 @@ int controle_dates_bloc(const QString& bloc, QString& dates);
 // Replays an instrument's own log through the line loop: its lines from index 4 on, the line
 // "fin" being added at the end; the points and decoded lines are those of the replay.
 void rejoue_lignes(TProgramme& programme, TRapport& rapport, QStringList lignes);
+// The same from a source that hands the log's lines from etat.ligne_relecture on (set to 4
+// here) and ends on the line "fin" or at the end of the log (TSource_fichier_relecture).
+void rejoue(TProgramme& programme, TRapport& rapport, TSource_lignes& source);
 
 // "12 345": digits in groups of three separated by a space.
 QString nombre_groupe(std::int32_t n);

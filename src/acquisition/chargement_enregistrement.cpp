@@ -211,9 +211,7 @@ bool lit_lignes_enregistrement(QList<QByteArray> lignes, TFichier_enregistrement
         const QByteArray& ligne = lignes.at(k);
         decoupe_champs(ligne.constData(), ligne.constData() + ligne.size(), champs);
         TMesure& point = stock.mesures[size_t(++n)];
-        const size_t taille_heure =
-            std::min<size_t>(size_t(champs.fin[1] - champs.debut[1]), TMesure::taille_heure);
-        std::memcpy(point.heure, champs.debut[1], taille_heure);
+        point.fixe_heure(QByteArrayView(champs.debut[1], champs.fin[1] - champs.debut[1]));
         try {
             point.grandeur1 = lit_nombre(champs.debut[5], champs.fin[5]);
             point.grandeur2 = lit_nombre(champs.debut[6], champs.fin[6]);
@@ -343,7 +341,7 @@ void adopte_fichier_enregistrement(TProgramme& programme, TRapport& rapport,
     }
 
     rapport.lignes_effacees();
-    const QList<QByteArray>& lignes = programme.lignes.principales;
+    const TListe_lignes& lignes = programme.lignes.principales;
     for (qsizetype k = std::max<qsizetype>(0, lignes.size() - nb_lignes_montrees);
          k < lignes.size(); ++k)
         rapport.ligne_decodee(lignes.at(k));

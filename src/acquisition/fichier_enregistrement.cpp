@@ -78,7 +78,9 @@ TResultat_sauvegarde sauvegarde_lignes(TProgramme& programme, TRapport& rapport,
     const QString chemin = avec_antislash(dossier) + nom;
     resultat.nom_fichier = nom;
 
-    const QString echec = ecrit_fichier_entier(chemin, programme.lignes.principales);
+    const TListe_lignes& lignes = programme.lignes.principales;
+    const QString echec = ecrit_fichier_entier(chemin, lignes.size(),
+                                               [&lignes](qsizetype i) { return lignes.vue(i); });
     if (!echec.isEmpty()) {
         // Label22 keeps the name of the latest file that was written.
         resultat.raison = raison_echec_ecriture(dossier, echec);

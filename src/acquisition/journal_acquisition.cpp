@@ -149,7 +149,7 @@ bool TJournal_acquisition::ecrit(const QByteArray& ligne) {
 }
 
 void TJournal_acquisition::suit(const TProgramme& programme, TRapport& rapport) {
-    const QList<QByteArray>& lignes = programme.lignes.principales;
+    const TListe_lignes& lignes = programme.lignes.principales;
     if (lignes.isEmpty() || programme.etat.relecture) return;
     const bool meme_acquisition = (nouveau_depart || !chemin_.isEmpty()) &&
                                   programme.lignes.generation == generation &&

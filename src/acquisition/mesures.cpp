@@ -1,6 +1,51 @@
 #include "acquisition/mesures.h"
 
+#include <QList>
 #include <utility>
+
+namespace {
+
+// The time texts too long to stay in their point, each kept once for the life of the program
+// (only loaded files carry such texts).
+QList<QByteArray>& heures_longues() {
+    static QList<QByteArray> heures;
+    return heures;
+}
+
+// In `heure`: the mark, then the number of the text among the long ones.
+constexpr char marque_heure_longue = '\x01';
+
+} // namespace
+
+QByteArrayView TMesure::vue_heure() const {
+    if (heure[0] == marque_heure_longue) {
+        quint32 numero = 0;
+        std::memcpy(&numero, heure + 1, sizeof numero);
+        return heures_longues().at(numero);
+    }
+    return QByteArrayView(heure, qsizetype(strnlen(heure, taille_heure_en_place)));
+}
+
+void TMesure::fixe_heure(QByteArrayView texte) {
+    std::memset(heure, 0, taille_heure_en_place);
+    const qsizetype taille =
+        texte.isEmpty()
+            ? 0
+            : qsizetype(strnlen(texte.constData(),
+                                size_t(std::min<qsizetype>(texte.size(), taille_heure))));
+    if (taille == 0) return;
+    if (taille <= taille_heure_en_place && texte.at(0) != marque_heure_longue) {
+        std::memcpy(heure, texte.constData(), size_t(taille));
+        return;
+    }
+    QList<QByteArray>& heures = heures_longues();
+    // Consecutive points of a loaded file often share their text.
+    if (heures.isEmpty() || heures.last() != QByteArrayView(texte.constData(), taille))
+        heures.append(texte.first(taille).toByteArray());
+    const quint32 numero = quint32(heures.size() - 1);
+    heure[0] = marque_heure_longue;
+    std::memcpy(heure + 1, &numero, sizeof numero);
+}
 
 void TStock_mesures::alloue_initial() {
     capacite_mesures = pas_croissance;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -10,24 +11,25 @@
 
 #include "acquisition/bilan.h"
 
-// One measurement point. Kept compact (the time text inline, no allocation): a multi-day
-// acquisition holds millions of them.
+// One measurement point. Kept compact (no allocation, 56 bytes): a multi-day acquisition holds
+// millions of them.
 struct TMesure {
+    // The time text keeps at most 80 characters, up to its first NUL.
     static constexpr int taille_heure = 80;
-    char heure[taille_heure]; // PC date and time, Windows-1252, not terminated when 80 long
+    // The times this program writes ("26/09/2009 04:19:39") fit in place; a longer text (a
+    // loaded file's) is kept aside, `heure` then holding a mark and its number.
+    static constexpr int taille_heure_en_place = 24;
+    char heure[taille_heure_en_place]; // PC date and time, Windows-1252, not terminated when 24
+                                       // long; empty (heure[0] == 0) when the point has none
     double grandeur1;
     double grandeur2;
     double ph;
     double ox;
 
-    QByteArray texte_heure() const {
-        return QByteArray(heure, static_cast<qsizetype>(strnlen(heure, taille_heure)));
-    }
+    QByteArrayView vue_heure() const;
+    QByteArray texte_heure() const { return vue_heure().toByteArray(); }
     // A longer text is cut to 80 characters.
-    void fixe_heure(const QByteArray& texte) {
-        std::memset(heure, 0, taille_heure);
-        std::memcpy(heure, texte.constData(), std::min<size_t>(texte.size(), taille_heure));
-    }
+    void fixe_heure(QByteArrayView texte);
 };
 
 // "t0 not marked": an index that no acquisition reaches (the store is indexed by int32).

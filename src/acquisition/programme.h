@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "acquisition/liste_lignes.h"
 #include "acquisition/mesures.h"
 #include "parametres/multimetre.h"
 #include "parametres/reglages.h"
@@ -15,19 +16,21 @@
 
 // The decoded lines: the list that record files are made of (the main window's) and its mirror
 // in the parameters window. They differ only by their first line after a link test.
+// The two share their storage while they receive the same lines.
 struct TLignes_decodees {
-    QList<QByteArray> principales;
-    QList<QByteArray> parametres;
+    TListe_lignes principales;
+    TListe_lignes parametres;
     // Changes each time the lists are emptied: new lines belong to a new acquisition.
     quint64 generation = 0;
 
+    TLignes_decodees() { efface(); }
     void ajoute(const QByteArray& ligne) {
         principales.append(ligne);
         parametres.append(ligne);
     }
     void efface() {
         principales.clear();
-        parametres.clear();
+        parametres = principales;
         ++generation;
     }
 };

@@ -64,8 +64,9 @@ bool deux_chiffres(const char* t, int maximum, int& valeur) {
 // and no time zone is consulted on this per-point path.
 bool lit_secondes(const TMesure& point, qint64& secondes) {
     // The times this program writes end in " hh:mm:ss": read without a text conversion.
-    const char* t = point.heure;
-    const qsizetype taille = qsizetype(strnlen(t, TMesure::taille_heure));
+    const QByteArrayView vue = point.vue_heure();
+    const char* t = vue.data();
+    const qsizetype taille = vue.size();
     int h = 0, m = 0, s = 0;
     if (taille >= 9) {
         const char* fin = t + taille - 9;

@@ -1,8 +1,6 @@
 #include "app/execution_sans_fenetre.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -21,8 +19,9 @@
 #include "acquisition/fichier_enregistrement.h"
 #include "acquisition/journal_acquisition.h"
 #include "acquisition/lance_acquisition.h"
-#include "acquisition/rapport_memoire.h"
+#include "acquisition/source_fichier.h"
 #include "app/graphes_sans_fenetre.h"
+#include "app/rapport_execution.h"
 #include "parametres/fichiers_parametres.h"
 #include "serie/ouverture_com.h"
 #include "trace/rendu_courbes.h"
@@ -30,15 +29,6 @@
 #include "util/ecriture_sure.h"
 
 namespace {
-
-QTextStream& erreurs() {
-    static QTextStream flux(stderr);
-    return flux;
-}
-
-void dit_erreur(const QString& texte) {
-    erreurs() << "probelog : " << texte << Qt::endl;
-}
 
 // ---- SIGINT / SIGTERM: stop the acquisition and save ----
 
@@ -90,67 +80,11 @@ private:
 #endif
 };
 
-// ---- the report of a run without window ----
-
-// Keeps the texts like the windows would show them, tells the operator's messages on the error
-// output, and decides at each pass whether the run has to stop.
-class TRapport_execution : public TRapport_memoire {
-public:
-    TRapport_execution(TProgramme& programme, const TOptions& options)
-        : programme(programme), options(options) {}
-
-    void message(const QString& texte) override {
-        TRapport_memoire::message(texte);
-        dit_erreur(texte);
-    }
-
-    void traite_evenements() override {
-        QCoreApplication::processEvents();
-        TEtat_acquisition& etat = programme.etat;
-        const std::int32_t n = programme.stock.nb_mesures;
-        if (options.t0 >= 0 && !etat.t0_marque() && n >= options.t0) marque_t0(programme);
-        if (signal_recu) arrete(QStringLiteral("interrompu"));
-        if (options.points >= 0 && n >= options.points) arrete(QStringLiteral("points"));
-        if (options.duree >= 0 && chrono.isValid() && chrono.elapsed() >= options.duree * 1000)
-            arrete(QStringLiteral("durée"));
-        if (options.demo >= 0) {
-            // Without waits the demonstration loop comes here exactly once a pass: after pass N
-            // the next pass stores nothing and the loop ends.
-            if (++passages > options.demo) arrete(QStringLiteral("passages"));
-            instant_simule = instant_simule.addSecs(1);
-        }
-    }
-
-    void arrete(const QString& raison) {
-        if (raison_arret.isEmpty()) raison_arret = raison;
-        programme.etat.arret = true;
-    }
-
-    TProgramme& programme;
-    const TOptions& options;
-    QElapsedTimer chrono;
-    int passages = 0;
-    QDateTime instant_simule;
-    QString raison_arret; // empty when the loop ended on its own
-};
-
-// Lines of a text file as a text list shows them: CR LF, LF or a lone CR end a line, no empty
-// last line for the final line end.
-bool lit_lignes_fichier(const QString& chemin, QStringList& lignes) {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly)) return false;
-    QString texte = depuis_fichier_texte(fichier.readAll());
-    texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    texte.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    lignes = texte.split(QLatin1Char('\n'));
-    if (!lignes.isEmpty() && lignes.last().isEmpty()) lignes.removeLast();
-    return true;
-}
-
 // The decoded lines in the record-file form: Windows-1252, CR LF after every line, written
 // whole or not at all.
-bool ecrit_sortie(const QString& chemin, const QList<QByteArray>& lignes, QString& erreur) {
-    erreur = ecrit_fichier_entier(chemin, lignes);
+bool ecrit_sortie(const QString& chemin, const TListe_lignes& lignes, QString& erreur) {
+    erreur = ecrit_fichier_entier(chemin, lignes.size(),
+                                  [&lignes](qsizetype i) { return lignes.vue(i); });
     return erreur.isEmpty();
 }
 
@@ -166,7 +100,7 @@ QString dossier_de_travail(const TReglages& reglages) {
 } // namespace
 
 int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
-    TRapport_execution rapport(programme, options);
+    TRapport_execution rapport(programme, options, signal_recu);
     const auto signale = [](const QString& texte) { dit_erreur(texte); };
 
     // The settings and the instrument table, as the parameters window loads them.
@@ -190,14 +124,16 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
         dit_erreur(QStringLiteral("journal d'un essai interrompu : %1 (%2)")
                        .arg(j.chemin, description_journal(j)));
 
-    QStringList lignes_relues;
-    if (!options.rejouer.isEmpty() && !lit_lignes_fichier(options.rejouer, lignes_relues)) {
+    // The log is read as it is replayed, never held whole.
+    TSource_fichier_relecture relecture(programme.etat);
+    if (!options.rejouer.isEmpty() && !relecture.ouvre(options.rejouer)) {
         dit_erreur(QStringLiteral("impossible d'ouvrir le fichier %1").arg(options.rejouer));
         return 1;
     }
 
     // --ouvrir: the file as the "open" button takes it; a record file is read whole before
     // anything else happens.
+    QStringList lignes_relues;
     bool rejoue = !options.rejouer.isEmpty();
     TFichier_enregistrement fichier_charge;
     bool charge = false;
@@ -255,7 +191,10 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
         reglages.mode_demo = false;
         programme.attente = [](int) {};
         try {
-            rejoue_lignes(programme, rapport, lignes_relues);
+            if (!options.rejouer.isEmpty())
+                ::rejoue(programme, rapport, relecture);
+            else
+                rejoue_lignes(programme, rapport, lignes_relues);
         } catch (const ErreurConversion& erreur) {
             dit_erreur(QStringLiteral("tableau des multimètres : ") + erreur.message());
             return 1;

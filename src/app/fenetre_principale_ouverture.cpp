@@ -150,7 +150,7 @@ void TForm1::ouvre_fichier(const QString& chemin, int genre) {
     const QString nom = QFileInfo(chemin).fileName();
     // The file replaces the points and the decoded lines: ones not yet saved (a link test, a
     // replay) are offered a save first.
-    const QList<QByteArray>& en_memoire = programme.lignes.parametres;
+    const TListe_lignes& en_memoire = programme.lignes.parametres;
     if (!en_memoire.isEmpty() &&
         en_memoire.size() - 1 != programme.enregistrement.nb_enreg_sauves) {
         const auto reponse = QMessageBox::question(

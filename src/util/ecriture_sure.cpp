@@ -23,11 +23,20 @@ bool synchronise_fichier(QFileDevice& fichier) {
 }
 
 QString ecrit_fichier_entier(const QString& chemin, const QList<QByteArray>& lignes) {
+    return ecrit_fichier_entier(chemin, lignes.size(),
+                                [&lignes](qsizetype i) { return QByteArrayView(lignes.at(i)); });
+}
+
+QString ecrit_fichier_entier(const QString& chemin, qsizetype nb,
+                             const std::function<QByteArrayView(qsizetype)>& ligne_numero) {
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly)) return fichier.errorString();
     qint64 taille = 0;
-    for (const QByteArray& ligne : lignes) {
-        if (fichier.write(ligne) != ligne.size() || fichier.write("\r\n", 2) != 2) break;
+    for (qsizetype i = 0; i < nb; ++i) {
+        const QByteArrayView ligne = ligne_numero(i);
+        if (fichier.write(ligne.data(), ligne.size()) != ligne.size() ||
+            fichier.write("\r\n", 2) != 2)
+            break;
         taille += ligne.size() + 2;
     }
     // A write that the system refuses shows only when the buffer goes out; the commit alone

@@ -4,6 +4,7 @@
 #include <QFileDevice>
 #include <QList>
 #include <QString>
+#include <functional>
 
 // Files written whole or not at all.
 
@@ -12,6 +13,9 @@
 // stick never leave an empty or truncated file in place of a good one. Empty when the file was
 // written; otherwise the system's reason.
 QString ecrit_fichier_entier(const QString& chemin, const QList<QByteArray>& lignes);
+// The same with `nb` lines given one by one by `ligne`(i).
+QString ecrit_fichier_entier(const QString& chemin, qsizetype nb,
+                             const std::function<QByteArrayView(qsizetype)>& ligne);
 
 // Writes through the operating system's cache: the bytes reach the disk before this returns.
 bool synchronise_fichier(QFileDevice& fichier);

@@ -1,29 +1,38 @@
 #include "util/regional.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace regional {
 
 namespace {
 TRegional valeurs_courantes{',', QStringLiteral("dd/MM/yyyy")};
 
-// printf writes the C library's decimal point, which a process locale may have changed: any
-// '.' or ',' it wrote is the decimal point (no grouping is asked for).
-QString remplace_point(QString texte) {
-    const QLatin1Char signe(valeurs_courantes.signe_decimal);
-    for (QChar& c : texte)
-        if (c == QLatin1Char('.') || c == QLatin1Char(',')) c = signe;
-    return texte;
-}
-
 // A value that rounds to zero is written without a sign: "-0,0" on screen or in a file reads as
 // a fault. True when the printf text of a negative value shows no digit but zeros.
-bool zero_negatif(double valeur, const char* texte) {
+bool zero_negatif(double valeur, const char* texte, const char* fin) {
     if (!std::signbit(valeur) || !std::isfinite(valeur)) return false;
-    for (const char* c = texte; *c && *c != 'e' && *c != 'E'; ++c)
+    for (const char* c = texte; c < fin && *c != 'e' && *c != 'E'; ++c)
         if (*c >= '1' && *c <= '9') return false;
     return true;
+}
+
+QString ecrit(double valeur, std::chars_format forme, int precision, int largeur) {
+    char tampon[512];
+    std::to_chars_result r =
+        std::to_chars(tampon, tampon + sizeof tampon, valeur, forme, precision);
+    if (r.ec == std::errc() && zero_negatif(valeur, tampon, r.ptr))
+        r = std::to_chars(tampon, tampon + sizeof tampon, 0.0, forme, precision);
+    const qsizetype longueur = r.ec == std::errc() ? r.ptr - tampon : 0;
+    const qsizetype blancs = std::max<qsizetype>(0, largeur - longueur);
+    QString texte(blancs + longueur, Qt::Uninitialized);
+    QChar* sortie = texte.data();
+    std::fill(sortie, sortie + blancs, QLatin1Char(' '));
+    const QLatin1Char signe(valeurs_courantes.signe_decimal);
+    for (qsizetype i = 0; i < longueur; ++i)
+        sortie[blancs + i] = tampon[i] == '.' ? signe : QLatin1Char(tampon[i]);
+    return texte;
 }
 } // namespace
 
@@ -81,21 +90,17 @@ bool lit_date_heure(const QString& texte, QDateTime& instant) {
     return true;
 }
 
+// printf's "%*.*f" and "%.15g": std::to_chars writes the same digits for a precision, with no
+// locale to consult and at a fraction of the cost; its '.' becomes the PC decimal sign. The
+// text is right-aligned in `largeur` characters.
 QString format_fixe(double valeur, int largeur, int decimales) {
-    char tampon[512];
     if (decimales < 0) decimales = 0;
     if (decimales > 30) decimales = 30;
-    std::snprintf(tampon, sizeof tampon, "%*.*f", largeur, decimales, valeur);
-    if (zero_negatif(valeur, tampon))
-        std::snprintf(tampon, sizeof tampon, "%*.*f", largeur, decimales, 0.0);
-    return remplace_point(QString::fromLatin1(tampon));
+    return ecrit(valeur, std::chars_format::fixed, decimales, largeur);
 }
 
 QString format_general(double valeur) {
-    char tampon[64];
-    std::snprintf(tampon, sizeof tampon, "%.15g", valeur);
-    if (zero_negatif(valeur, tampon)) std::snprintf(tampon, sizeof tampon, "%.15g", 0.0);
-    return remplace_point(QString::fromLatin1(tampon));
+    return ecrit(valeur, std::chars_format::general, 15, 0);
 }
 
 } // namespace regional

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -362,6 +363,26 @@ QString extrait_w(const QString& texte, int n, QChar separateur) {
     return texte.mid(debut, fin - debut);
 }
 
+void champs_w(QStringView texte, QChar separateur, QList<QStringView>& champs) {
+    champs.clear();
+    const QChar* t = texte.data();
+    const qsizetype taille = texte.size();
+    if (taille == 0) return;
+    qsizetype d = (t[0] == separateur) ? 1 : 0;
+    const qsizetype f = (t[taille - 1] == separateur) ? taille - 1 : taille;
+    if (f < d) return;
+    for (;;) {
+        qsizetype i = d;
+        while (i < f && t[i] != separateur)
+            ++i;
+        qsizetype debut = d, fin = i;
+        bornes_sans_espaces(t, debut, fin);
+        champs.append(texte.sliced(debut, fin - debut));
+        if (i >= f) return;
+        d = i + 1;
+    }
+}
+
 int extrait_entier(const QByteArray& texte, int n, char separateur, int defaut) {
     const QByteArray champ = extrait(texte, n, separateur);
     qsizetype debut = 0;
@@ -401,10 +422,20 @@ QByteArray garde_car_min(unsigned char code_min, const QByteArray& texte) {
 }
 
 QString garde_car_min_w(char16_t code_min, const QString& texte) {
-    QString resultat;
-    resultat.reserve(texte.size());
-    for (QChar c : texte)
-        if (c.unicode() >= code_min) resultat.append(c);
+    // Almost every line has nothing to drop: it is then shared, not copied.
+    const char16_t* t = reinterpret_cast<const char16_t*>(texte.constData());
+    const qsizetype taille = texte.size();
+    qsizetype i = 0;
+    while (i < taille && t[i] >= code_min)
+        ++i;
+    if (i == taille) return texte;
+    QString resultat(taille, Qt::Uninitialized);
+    char16_t* sortie = reinterpret_cast<char16_t*>(resultat.data());
+    std::copy(t, t + i, sortie);
+    qsizetype j = i;
+    for (; i < taille; ++i)
+        if (t[i] >= code_min) sortie[j++] = t[i];
+    resultat.truncate(j);
     return resultat;
 }
 
@@ -449,7 +480,7 @@ void coupe_accolade(const QByteArray& texte, QByteArray& avant, QByteArray& deda
     avant = a;
 }
 
-int position_hms_w(const QString& texte) {
+int position_hms_w(QStringView texte) {
     const qsizetype taille = texte.size();
     const QChar* t = texte.constData();
     for (qsizetype i = 0; i + 3 < taille; ++i)
@@ -458,7 +489,7 @@ int position_hms_w(const QString& texte) {
     return 0;
 }
 
-bool contient_hms_w(const QString& texte) {
+bool contient_hms_w(QStringView texte) {
     return position_hms_w(texte) != 0;
 }
 
@@ -577,13 +608,19 @@ double arrondi_significatif(int direction, int chiffres, double x) {
     // The mantissa carries 15 digits: more cannot be asked, fewer than one means one.
     if (chiffres < 1) chiffres = 1;
     if (chiffres > 15) chiffres = 15;
-    // Scientific writing with 15 significant digits, e.g. 1.23450000000000E+003.
+    // Scientific writing with 15 significant digits, e.g. 1.23450000000000e+03.
     char ecrit[64];
-    std::snprintf(ecrit, sizeof ecrit, "%.14E", x);
-    const char* e = std::strchr(ecrit, 'E');
-    if (!e) return x;
-    const double mantisse = en_reel(QByteArray(ecrit, int(e - ecrit)));
-    const int exposant = en_entier(QByteArray(e + 1));
+    const std::to_chars_result r =
+        std::to_chars(ecrit, ecrit + sizeof ecrit, x, std::chars_format::scientific, 14);
+    if (r.ec != std::errc()) return x;
+    const char* e = std::find(ecrit, r.ptr, 'e');
+    if (e == r.ptr) return x;
+    double mantisse = 0;
+    int exposant = 0;
+    const char* debut_exposant = e + 1 < r.ptr && e[1] == '+' ? e + 2 : e + 1;
+    if (std::from_chars(ecrit, e, mantisse).ec != std::errc() ||
+        std::from_chars(debut_exposant, r.ptr, exposant).ec != std::errc())
+        return x;
     // The mantissa times 10^14 is a whole number of 15 digits; rounding it in whole numbers
     // keeps representation noise (1.1 x 10 = 11.000000000000002) from moving the result.
     const long long m = std::llround(mantisse * 1e14);
@@ -602,10 +639,12 @@ double arrondi_significatif(int direction, int chiffres, double x) {
     // result is the double nearest to it (3 x 10^-1 gives 0.3, not 0.30000000000000004).
     const int puissance = exposant - (chiffres - 1);
     char nombre[48];
-    const int longueur = std::snprintf(nombre, sizeof nombre, "%lldE%d", q, puissance);
+    char* fin = std::to_chars(nombre, nombre + 24, q).ptr;
+    *fin++ = 'E';
+    fin = std::to_chars(fin, nombre + sizeof nombre, puissance).ptr;
     double resultat = 0;
-    const auto r = std::from_chars(nombre, nombre + longueur, resultat);
-    if (r.ec == std::errc::result_out_of_range)
+    const auto lu = std::from_chars(nombre, fin, resultat);
+    if (lu.ec == std::errc::result_out_of_range)
         resultat = std::copysign(puissance > 0 ? HUGE_VAL : 0.0, double(q));
     return resultat;
 }

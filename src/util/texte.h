@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <stdexcept>
 
@@ -31,6 +33,9 @@ QByteArray extrait(const QByteArray& texte, int n, char separateur);
 // The same on wide text, except that runs are reduced only for the space, and an empty text
 // gives "".
 QString extrait_w(const QString& texte, int n, QChar separateur);
+// Every field of extrait_w at once for a separator other than the space (field k is element
+// k - 1): views into `texte`, in `champs` (emptied first, its room kept).
+void champs_w(QStringView texte, QChar separateur, QList<QStringView>& champs);
 // Field n read as a whole number (spaces, optional sign, digits, nothing after), else defaut.
 int extrait_entier(const QByteArray& texte, int n, char separateur, int defaut);
 int compte_car(char c, const QByteArray& texte);
@@ -48,8 +53,8 @@ void garde_car_nombre(QByteArray& texte);
 // 'Cond-{µS/cm}' -> 'Cond' and 'µS/cm'; without "-{": the whole text and "".
 void coupe_accolade(const QByteArray& texte, QByteArray& avant, QByteArray& dedans);
 // Position (from 1) of the second ':' of the first hh:mm:ss found, 0 when none.
-int position_hms_w(const QString& texte);
-bool contient_hms_w(const QString& texte);
+int position_hms_w(QStringView texte);
+bool contient_hms_w(QStringView texte);
 
 // ---- trimming and paths ----
 QByteArray supprime_espaces_fin(const QByteArray& texte);

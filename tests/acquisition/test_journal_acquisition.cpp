@@ -46,7 +46,7 @@ protected:
         return QDir(dossier_auto())
             .entryList({QStringLiteral("* en_cours*.txt")}, QDir::Files, QDir::Name);
     }
-    static QByteArray en_fichier(const QList<QByteArray>& lignes) {
+    static QByteArray en_fichier(const TListe_lignes& lignes) {
         QByteArray octets;
         for (const QByteArray& l : lignes)
             octets += l + "\r\n";

@@ -47,8 +47,8 @@ TEST(Stock_mesures, RemplacementGardeUneMargeDeDixMille) {
 }
 
 TEST(Stock_mesures, PointCompactEtHeureCoupeeA80Caracteres) {
-    // A million points must stay under 150 MB.
-    EXPECT_LE(sizeof(TMesure) * 1000000, 150u * 1000 * 1000);
+    // A million points must stay under 60 MB.
+    EXPECT_LE(sizeof(TMesure) * 1000000, 60u * 1000 * 1000);
     TMesure m{};
     m.fixe_heure(QByteArray(200, 'x'));
     EXPECT_EQ(m.texte_heure(), QByteArray(80, 'x'));
@@ -56,6 +56,23 @@ TEST(Stock_mesures, PointCompactEtHeureCoupeeA80Caracteres) {
     EXPECT_EQ(m.texte_heure(), QByteArray("26/09/2009 04:19:39"));
     m.fixe_heure(QByteArray("a\0b", 3));
     EXPECT_EQ(m.texte_heure(), QByteArray("a"));
+    // Texts longer than the room in the point, one that starts like the mark of such a text, and
+    // texts that fill the room exactly.
+    struct Cas {
+        QByteArray texte, attendu;
+    } cas[] = {{QByteArray(24, 'y'), QByteArray(24, 'y')},
+               {QByteArray(25, 'z'), QByteArray(25, 'z')},
+               {"mercredi 26 septembre 2009 04:19:39", "mercredi 26 septembre 2009 04:19:39"},
+               {QByteArray("\x01") + "12", QByteArray("\x01") + "12"},
+               {QByteArray(30, 'w') + '\0' + "suite", QByteArray(30, 'w')},
+               {QByteArray(), QByteArray()}};
+    TMesure points[2] = {};
+    for (const Cas& c : cas) {
+        points[0].fixe_heure(c.texte);
+        points[1] = points[0]; // a copied point reads the same text
+        EXPECT_EQ(points[1].texte_heure(), c.attendu) << c.texte.constData();
+    }
+    EXPECT_EQ(points[1].heure[0], 0); // no time
 }
 
 TEST(Etat_acquisition, ReinitialisationGardeAllocationHeureT0EtReprise) {

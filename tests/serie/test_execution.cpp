@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QImage>
 
+#include "journal_automatique.h"
 #include "outils_execution.h"
 #include "util/cp1252.h"
 
@@ -106,6 +109,63 @@ TEST_F(Execution, RejoueLeFichierAutomatiqueDUnMultimetre) {
         ASSERT_EQ(lignes.size(), 6);
         EXPECT_EQ(lignes[5].split('\t')[4], QByteArray(" 604,000"));
         EXPECT_EQ(lignes[5].split('\t')[2], QByteArray("26.09.2009 04:19:44"));
+    }
+}
+
+// A whole day of an instrument's automatic file (86,400 records of three ';' lines) replayed
+// by the runner, and a long demonstration with a t0, write byte for byte the file and the
+// summary they always wrote. Column 1 holds the PC time, the only part that moves from run to
+// run: it is checked for its form and left out of the digest.
+TEST_F(Execution, LesLonguesAcquisitionsEcriventToujoursLeMemeFichier) {
+    ASSERT_TRUE(journal_automatique::prepare_reglages(dossier.path()));
+    ASSERT_TRUE(ecrit_fichier(chemin("journee.txt"), journal_automatique::texte(86400)));
+    struct Cas {
+        const char* locale;
+        QStringList arguments;
+        qsizetype nb_lignes;
+        const char* format_date; // of column 1
+        const char* empreinte;   // SHA-256 of the rows without column 1, then the summary
+    };
+    const QStringList rejoue = {QStringLiteral("--rejouer"), chemin("journee.txt")};
+    const Cas cas[] = {
+        {"fr_FR", rejoue, 86401, "dd/MM/yyyy hh:mm:ss",
+         "b1f5853f673eee4c59980ef4397c17a2b24f6ba45fafeb222aea6cba7b99bbc6"},
+        {"en_US", rejoue, 86401, "M/d/yy hh:mm:ss",
+         "3d5507f15dab33cf8b60630a5fe4879968ad9359557cd261219c99a4f3cb0f57"},
+        {"fr_FR",
+         {QStringLiteral("--demo"), QStringLiteral("20000"), QStringLiteral("--t0"),
+          QStringLiteral("5000")},
+         20001,
+         "dd/MM/yyyy hh:mm:ss",
+         "5780cb48af3c9fea1fe108bf9fa203e220d3618ca9abe1a9c7379007cc715ed3"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.locale + (u' ' + c.arguments.join(u' ')).toStdString());
+        const Resultat r =
+            lance(c.arguments + QStringList{QStringLiteral("--sortie"), chemin("relu.txt")},
+                  QString::fromLatin1(c.locale));
+        ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+        const QList<QByteArray> lignes = lignes_crlf(lit_fichier(chemin("relu.txt")));
+        ASSERT_EQ(lignes.size(), c.nb_lignes);
+        QCryptographicHash empreinte(QCryptographicHash::Sha256);
+        empreinte.addData(lignes[0] + '\n');
+        for (qsizetype i = 1; i < lignes.size(); ++i) {
+            const qsizetype tab = lignes[i].indexOf('\t');
+            if (i == 1 || i == lignes.size() - 1) {
+                EXPECT_TRUE(QDateTime::fromString(QString::fromLatin1(lignes[i].left(tab)),
+                                                  QString::fromLatin1(c.format_date))
+                                .isValid())
+                    << lignes[i].constData();
+            }
+            ASSERT_GT(tab, 0) << i;
+            empreinte.addData(QByteArrayView(lignes[i]).sliced(tab));
+            empreinte.addData("\n");
+        }
+        // The five summary lines but the file's path.
+        QStringList resume = r.sortie.split(QLatin1Char('\n')).mid(0, 5);
+        resume.removeAt(2);
+        empreinte.addData((resume.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        EXPECT_EQ(empreinte.result().toHex().toStdString(), c.empreinte) << r.sortie.toStdString();
     }
 }
 

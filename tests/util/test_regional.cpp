@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "outils_tests.h"
 #include "util/regional.h"
 
@@ -15,6 +17,29 @@ TEST(Regional, SigneDecimalEtFormatsSuiventLaLocale) {
         EXPECT_EQ(regional::signe_decimal(), c.signe) << c.locale;
         EXPECT_EQ(regional::format_fixe(1234.5, 8, 3), QString::fromLatin1(c.fixe)) << c.locale;
         EXPECT_EQ(regional::format_general(0.3), QString::fromLatin1(c.general)) << c.locale;
+    }
+}
+
+// The numbers of the labels and the record files are written as printf writes them, halves
+// that fall between two decimals, signs, huge and non-finite values included (a negative value
+// that rounds to zero aside: see below).
+TEST(Regional, NombresEcritsCommePrintf) {
+    Locale_temporaire l(QStringLiteral("en_US"));
+    struct Cas {
+        double valeur;
+        int largeur, decimales;
+    } cas[] = {{0.125, 8, 2},        {0.375, 5, 2},        {2.5, 5, 0},       {3.5, 5, 0},
+               {-0.05, 5, 1},        {-0.51, 5, 0},        {1e-7, 8, 3},      {933.4499999, 5, 1},
+               {1234.5, 2, 3},       {1e300, 8, 5},        {-1e22, 5, 1},     {0.1 + 0.2, 8, 30},
+               {716.65, 5, 1},       {13718.455045, 8, 5}, {1.0 / 0.0, 8, 1}, {-1.0 / 0.0, 5, 1},
+               {123456789.125, 0, 2}};
+    for (const Cas& c : cas) {
+        char attendu[512];
+        std::snprintf(attendu, sizeof attendu, "%*.*f", c.largeur, c.decimales, c.valeur);
+        EXPECT_EQ(regional::format_fixe(c.valeur, c.largeur, c.decimales),
+                  QString::fromLatin1(attendu));
+        std::snprintf(attendu, sizeof attendu, "%.15g", c.valeur);
+        EXPECT_EQ(regional::format_general(c.valeur), QString::fromLatin1(attendu));
     }
 }
 

@@ -85,6 +85,29 @@ TEST(Extrait, LargeGardeLesChampsVidesSaufPourLEspace) {
     EXPECT_EQ(extrait_w(QStringLiteral("a\u203Bb;c"), 2, QChar(0x203B)), QStringLiteral("b;c"));
 }
 
+TEST(Extrait, TousLesChampsDUnCoupCommeChampParChamp) {
+    const char* const textes[] = {"a;;b",
+                                  ";;a",
+                                  ";",
+                                  ";;",
+                                  "a;",
+                                  ";a;",
+                                  " x  ;  y ",
+                                  "a; ;b",
+                                  "12;25,3;\xB5S",
+                                  "",
+                                  "sans separateur",
+                                  "26.09.2009 04:19:39;1"};
+    QList<QStringView> champs;
+    for (const char* texte : textes) {
+        const QString t = large(texte);
+        champs_w(t, QLatin1Char(';'), champs);
+        for (int k = 1; k <= int(t.count(QLatin1Char(';'))) + 2; ++k)
+            EXPECT_EQ(champs.value(k - 1).toString(), extrait_w(t, k, QLatin1Char(';')))
+                << texte << " champ " << k;
+    }
+}
+
 TEST(Extrait, TexteLongBinaireEtNul) {
     // Lines longer than 255 characters are taken whole.
     const QByteArray champ(100000, 'x');
@@ -157,6 +180,10 @@ TEST(Caracteres, FiltresDeCaracteres) {
               QByteArray("a\x11\xB5z"));
     EXPECT_EQ(garde_car_min_w(30, QStringLiteral("a\r\n\t\u001D\u001E\u20ACz")),
               QStringLiteral("a\u001E\u20ACz"));
+    EXPECT_EQ(garde_car_min_w(17, QStringLiteral("rien \u00E0 \u00F4ter")),
+              QStringLiteral("rien \u00E0 \u00F4ter"));
+    EXPECT_EQ(garde_car_min_w(17, QStringLiteral("\r\n")), QString());
+    EXPECT_EQ(garde_car_min_w(17, QStringLiteral("\u0001fin")), QStringLiteral("fin"));
 
     QByteArray h = "le 26/09/2009 04:19:39.5 -x\xB0";
     garde_heure(h);

@@ -1,0 +1,59 @@
+#include "app/rapport_execution.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstring>
+
+#include "acquisition/lance_acquisition.h"
+
+void dit_erreur(const QString& texte) {
+    static QTextStream flux(stderr);
+    flux << "probelog : " << texte << Qt::endl;
+}
+
+TRapport_execution::TRapport_execution(TProgramme& programme, const TOptions& options,
+                                       const volatile std::sig_atomic_t& signal_recu)
+    : programme(programme), options(options), signal_recu(signal_recu) {}
+
+bool TRapport_execution::garde_texte(const char* objet) {
+    static const char* const gardes[] = {"Label_zero", "Label_hauteur", "Label_y1_max_lu",
+                                         "Label_y1_min_lu"};
+    for (const char* garde : gardes)
+        if (std::strcmp(objet, garde) == 0) return true;
+    return false;
+}
+
+void TRapport_execution::texte(const char* objet, const QString& t) {
+    if (garde_texte(objet)) TRapport_memoire::texte(objet, t);
+}
+
+void TRapport_execution::message(const QString& texte) {
+    TRapport_memoire::message(texte);
+    dit_erreur(texte);
+}
+
+void TRapport_execution::traite_evenements() {
+    constexpr int intervalle_evenements_ms = 20;
+    if (!depuis_evenements.isValid() || depuis_evenements.elapsed() >= intervalle_evenements_ms) {
+        QCoreApplication::processEvents();
+        depuis_evenements.start();
+    }
+    TEtat_acquisition& etat = programme.etat;
+    const std::int32_t n = programme.stock.nb_mesures;
+    if (options.t0 >= 0 && !etat.t0_marque() && n >= options.t0) marque_t0(programme);
+    if (signal_recu) arrete(QStringLiteral("interrompu"));
+    if (options.points >= 0 && n >= options.points) arrete(QStringLiteral("points"));
+    if (options.duree >= 0 && chrono.isValid() && chrono.elapsed() >= options.duree * 1000)
+        arrete(QStringLiteral("durée"));
+    if (options.demo >= 0) {
+        // Without waits the demonstration loop comes here exactly once a pass: after pass N
+        // the next pass stores nothing and the loop ends.
+        if (++passages > options.demo) arrete(QStringLiteral("passages"));
+        instant_simule = instant_simule.addSecs(1);
+    }
+}
+
+void TRapport_execution::arrete(const QString& raison) {
+    if (raison_arret.isEmpty()) raison_arret = raison;
+    programme.etat.arret = true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <csignal>
+
+#include "acquisition/programme.h"
+#include "acquisition/rapport_memoire.h"
+#include "app/options.h"
+
+// An error line of the runner on the error output: "probelog : <texte>".
+void dit_erreur(const QString& texte);
+
+// The report of a run without window: keeps the texts of the controls the summary prints, tells
+// the operator's messages on the error output, and decides at each pass whether the run has to
+// stop. What only a window would show (the journal, the other labels, colours, visibility) is
+// not kept: a day's replay sends millions of them.
+class TRapport_execution : public TRapport_memoire {
+public:
+    // `signal_recu` turns non-zero when the run is asked to stop (SIGINT, SIGTERM).
+    TRapport_execution(TProgramme& programme, const TOptions& options,
+                       const volatile std::sig_atomic_t& signal_recu);
+
+    // The controls whose text the runner prints or reads.
+    static bool garde_texte(const char* objet);
+
+    void texte(const char* objet, const QString& t) override;
+    void visible(const char*, bool) override {}
+    void couleur_texte(const char*, TCouleur) override {}
+    void actif(const char*, bool) override {}
+    void journal(const QString&) override {}
+    void message(const QString& texte) override;
+    void traite_evenements() override;
+
+    void arrete(const QString& raison);
+
+    TProgramme& programme;
+    const TOptions& options;
+    const volatile std::sig_atomic_t& signal_recu;
+    QElapsedTimer chrono;
+    int passages = 0;
+    QDateTime instant_simule;
+    QString raison_arret; // empty when the loop ended on its own
+
+private:
+    // Qt's events (the signal pipe) are handled every few tens of milliseconds, not at every
+    // line: a replay passes hundreds of thousands of lines a second.
+    QElapsedTimer depuis_evenements;
+};
