@@ -12,6 +12,7 @@
 #include "../src/parametres/instrument_actif.cpp"
 #include "../src/parametres/tableau.cpp"
 #include "../src/util/cp1252.cpp"
+#include "../src/util/ecriture_sure.cpp"
 #include "../src/util/texte.cpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {

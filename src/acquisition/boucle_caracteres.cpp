@@ -2,6 +2,7 @@
 
 #include "acquisition/decodeur.h"
 #include "acquisition/demo.h"
+#include "acquisition/journal_acquisition.h"
 #include "acquisition/lance_acquisition.h"
 #include "util/cp1252.h"
 #include "util/texte.h"
@@ -50,6 +51,7 @@ void boucle_caracteres(TProgramme& programme, TRapport& rapport, TSource_caracte
     QString champ_heure;
     do {
         rapport.traite_evenements();
+        if (programme.journal) programme.journal->veille();
         attend(programme, rapport, 10);
 
         QString texte_recu;

@@ -1,6 +1,7 @@
 #include "acquisition/boucle_lignes.h"
 
 #include "acquisition/decodeur.h"
+#include "acquisition/journal_acquisition.h"
 #include "acquisition/lance_acquisition.h"
 #include "util/cp1252.h"
 #include "util/texte.h"
@@ -220,6 +221,7 @@ void boucle_lignes(TProgramme& programme, TRapport& rapport, TSource_lignes& sou
     TBoucle_lignes boucle(programme, rapport);
     do {
         rapport.traite_evenements();
+        if (programme.journal) programme.journal->veille();
         decompte_bouton_go(programme, rapport, boucle.legende_go);
         QString ligne;
         if (!source.ligne_suivante(ligne)) {

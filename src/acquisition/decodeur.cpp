@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "acquisition/journal_acquisition.h"
 #include "acquisition/traceur.h"
 #include "util/cp1252.h"
 #include "util/regional.h"
@@ -189,6 +190,8 @@ void rejette(TProgramme& programme, TRapport& rapport, const QString& ligne,
 
 void ajoute_ligne(TProgramme& programme, TRapport& rapport, const QByteArray& ligne) {
     programme.lignes.ajoute(ligne);
+    // On disk before the next point is taken.
+    if (programme.journal) programme.journal->suit(programme, rapport);
     rapport.ligne_decodee(ligne);
 }
 

@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 
 #include "acquisition/bilan.h"
 #include "util/cp1252.h"
+#include "util/ecriture_sure.h"
 #include "util/texte.h"
 
 QString prefixe_fichier(const TReglages& reglages, const QDateTime& maintenant) {
@@ -52,23 +52,6 @@ QString texte_lignes(const TLignes_decodees& lignes) {
     return texte;
 }
 
-namespace {
-
-bool ecrit_fichier_lignes(const QString& chemin, const TListe_lignes& lignes) {
-    // Written beside the old file and renamed over it: a full disk or a pulled stick never
-    // leaves a truncated record file in place of a good one.
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly)) return false;
-    for (qsizetype i = 0; i < lignes.size(); ++i) {
-        const QByteArrayView ligne = lignes.vue(i);
-        fichier.write(ligne.data(), ligne.size());
-        fichier.write("\r\n", 2);
-    }
-    return fichier.commit();
-}
-
-} // namespace
-
 TResultat_sauvegarde sauvegarde_lignes(TProgramme& programme, TRapport& rapport,
                                        const TExtremes_affiches& extremes) {
     TResultat_sauvegarde resultat;
@@ -85,6 +68,8 @@ TResultat_sauvegarde sauvegarde_lignes(TProgramme& programme, TRapport& rapport,
     // One level only: the working folder itself must exist.
     if (!dossier.isEmpty() && !QDir(dossier).exists() && !QDir().mkdir(dossier)) {
         resultat.erreur = QStringLiteral("Impossible de créer <") + dossier + QLatin1Char('>');
+        resultat.raison = raison_echec_ecriture(dossier, QString());
+        if (!resultat.raison.isEmpty()) resultat.erreur += QStringLiteral(" : ") + resultat.raison;
         return resultat;
     }
 
@@ -92,10 +77,15 @@ TResultat_sauvegarde sauvegarde_lignes(TProgramme& programme, TRapport& rapport,
         nom_fichier_enregistrement(prefixe, programme.stock.nb_mesures, ecart_lu(extremes));
     const QString chemin = avec_antislash(dossier) + nom;
     resultat.nom_fichier = nom;
-    rapport.texte("Label22", nom);
 
-    if (!ecrit_fichier_lignes(chemin, programme.lignes.principales)) {
-        resultat.erreur = QStringLiteral("Impossible de créer le fichier %1").arg(chemin);
+    const TListe_lignes& lignes = programme.lignes.principales;
+    const QString echec = ecrit_fichier_entier(chemin, lignes.size(),
+                                               [&lignes](qsizetype i) { return lignes.vue(i); });
+    if (!echec.isEmpty()) {
+        // Label22 keeps the name of the latest file that was written.
+        resultat.raison = raison_echec_ecriture(dossier, echec);
+        resultat.erreur =
+            QStringLiteral("Impossible de créer le fichier %1 : %2").arg(chemin, resultat.raison);
         return resultat;
     }
     // The test's result beside it; a save that cannot write it is tried again whole.
@@ -106,6 +96,9 @@ TResultat_sauvegarde sauvegarde_lignes(TProgramme& programme, TRapport& rapport,
     }
     // Counted only now that the file is whole: a failed save is tried again by the next one.
     enregistrement.nb_enreg_sauves = nb_lignes_sauvees;
+    enregistrement.lignes_dans_fichier = programme.lignes.principales.size();
+    enregistrement.generation_fichier = programme.lignes.generation;
+    rapport.texte("Label22", nom);
 
     rapport.texte("Label11", QStringLiteral(" sauvegardé à ") +
                                  maintenant.toString(QStringLiteral("hh'H'mm")));

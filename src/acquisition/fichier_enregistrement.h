@@ -24,6 +24,7 @@ struct TResultat_sauvegarde {
     QString dossier;     // folder of the file (native separators)
     QString nom_fichier; // the name shown in Label22
     QString erreur;      // message for the operator when the save failed
+    QString raison;      // why, in the operator's words and the system's ("disque plein (...)")
     QString texte_presse_papier;
     bool ouvrir_editeur = false;
 

@@ -6,6 +6,7 @@
 
 #include "acquisition/boucle_caracteres.h"
 #include "acquisition/boucle_lignes.h"
+#include "acquisition/journal_acquisition.h"
 #include "util/cp1252.h"
 
 void lance_acquisition(TProgramme& programme, TRapport& rapport, TSource_lignes& lignes,
@@ -16,6 +17,8 @@ void lance_acquisition(TProgramme& programme, TRapport& rapport, TSource_lignes&
         boucle_lignes(programme, rapport, lignes);
     else
         boucle_caracteres(programme, rapport, caracteres);
+    // Every stop puts the journal on the disk.
+    if (programme.journal) programme.journal->synchronise();
 }
 
 void attend(TProgramme& programme, TRapport& rapport, int millisecondes) {

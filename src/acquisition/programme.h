@@ -20,6 +20,8 @@
 struct TLignes_decodees {
     TListe_lignes principales;
     TListe_lignes parametres;
+    // Changes each time the lists are emptied: new lines belong to a new acquisition.
+    quint64 generation = 0;
 
     TLignes_decodees() { efface(); }
     void ajoute(const QByteArray& ligne) {
@@ -29,6 +31,7 @@ struct TLignes_decodees {
     void efface() {
         principales.clear();
         parametres = principales;
+        ++generation;
     }
 };
 
@@ -37,10 +40,16 @@ struct TEtat_enregistrement {
     int nb_enreg_sauves = 0; // record rows written by the latest save
     bool sauvegarde_auto_en_cours = false;
     QString dernier_fichier_auto;
+    // The decoded lines held by the latest record file written: their number and their
+    // generation (TLignes_decodees::generation). -1: no file yet.
+    qsizetype lignes_dans_fichier = -1;
+    quint64 generation_fichier = 0;
 };
 
 // The two serial port modules (serie/ports_serie.h).
 struct TPorts_serie;
+// The journal of the running acquisition (acquisition/journal_acquisition.h).
+class TJournal_acquisition;
 
 // Everything an acquisition shares, owned by one object and handed by reference to the windows,
 // the command-line runner and the core. Each test builds a fresh one.
@@ -65,6 +74,14 @@ struct TProgramme {
 
     // The port modules, created at the first opening; they live as long as the program.
     std::shared_ptr<TPorts_serie> ports;
+
+    // The journal written as the points come; none in the tests of the core that do not ask
+    // for one.
+    std::shared_ptr<TJournal_acquisition> journal;
+
+    // A port that fails during an acquisition is reopened every second until the instrument
+    // comes back; false: the acquisition ends and is saved.
+    bool reconnexion = true;
 
     TProgramme() { stock.alloue_initial(); }
 };

@@ -32,4 +32,7 @@ public:
     virtual void traite_evenements() {}
     // A plain message for the operator (an OK message box in the windows).
     virtual void message(const QString& texte) { (void)texte; }
+    // A fault the operator must see that must not hold the acquisition up (the windows show it
+    // in red instead of a box that waits for a click).
+    virtual void avertissement(const QString& texte) { message(texte); }
 };

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <csignal>
@@ -18,6 +17,7 @@
 #include "acquisition/boucle_lignes.h"
 #include "acquisition/chargement_enregistrement.h"
 #include "acquisition/fichier_enregistrement.h"
+#include "acquisition/journal_acquisition.h"
 #include "acquisition/lance_acquisition.h"
 #include "acquisition/source_fichier.h"
 #include "app/graphes_sans_fenetre.h"
@@ -26,6 +26,7 @@
 #include "serie/ouverture_com.h"
 #include "trace/rendu_courbes.h"
 #include "util/cp1252.h"
+#include "util/ecriture_sure.h"
 
 namespace {
 
@@ -82,21 +83,9 @@ private:
 // The decoded lines in the record-file form: Windows-1252, CR LF after every line, written
 // whole or not at all.
 bool ecrit_sortie(const QString& chemin, const TListe_lignes& lignes, QString& erreur) {
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly)) {
-        erreur = fichier.errorString();
-        return false;
-    }
-    for (qsizetype i = 0; i < lignes.size(); ++i) {
-        const QByteArrayView ligne = lignes.vue(i);
-        fichier.write(ligne.data(), ligne.size());
-        fichier.write("\r\n", 2);
-    }
-    if (!fichier.commit()) {
-        erreur = fichier.errorString();
-        return false;
-    }
-    return true;
+    erreur = ecrit_fichier_entier(chemin, lignes.size(),
+                                  [&lignes](qsizetype i) { return lignes.vue(i); });
+    return erreur.isEmpty();
 }
 
 // The working folder of the settings, or the documents folder when it is empty or not a folder.
@@ -128,6 +117,12 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
     // The run's own mass and k, the settings' otherwise.
     if (!options.masse.isEmpty()) reglages.masse_sel = vers_1252(options.masse);
     if (!options.facteur_k.isEmpty()) reglages.facteur_k = vers_1252(options.facteur_k);
+
+    // Journals of runs that did not end properly are told, and left where they are.
+    for (const TJournal_trouve& j :
+         journaux_interrompus(dossier_journaux(reglages.repertoire_travail)))
+        dit_erreur(QStringLiteral("journal d'un essai interrompu : %1 (%2)")
+                       .arg(j.chemin, description_journal(j)));
 
     // The log is read as it is replayed, never held whole.
     TSource_fichier_relecture relecture(programme.etat);
@@ -218,13 +213,26 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
 
     // Save, then tell what was done.
     QString chemin;
+    // A failed save leaves the journal in place: the points are still on disk.
+    const auto garde_journal = [&] {
+        if (programme.journal && !programme.journal->chemin().isEmpty()) {
+            programme.journal->ferme();
+            dit_erreur(QStringLiteral("les points restent dans le journal %1")
+                           .arg(QDir::toNativeSeparators(programme.journal->chemin())));
+        }
+    };
     if (!options.sortie.isEmpty()) {
         QString erreur;
         if (!ecrit_sortie(options.sortie, programme.lignes.principales, erreur)) {
-            dit_erreur(QStringLiteral("impossible d'écrire le fichier %1 : %2")
-                           .arg(options.sortie, erreur));
+            dit_erreur(
+                QStringLiteral("impossible d'écrire le fichier %1 : %2")
+                    .arg(options.sortie,
+                         raison_echec_ecriture(QFileInfo(options.sortie).absolutePath(), erreur)));
+            garde_journal();
             return 1;
         }
+        programme.enregistrement.lignes_dans_fichier = programme.lignes.principales.size();
+        programme.enregistrement.generation_fichier = programme.lignes.generation;
         chemin = QFileInfo(options.sortie).absoluteFilePath();
         const QString bilan = chemin_fichier_bilan(options.sortie);
         if (!ecrit_fichier_bilan(bilan, programme)) {
@@ -241,10 +249,12 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
         const TResultat_sauvegarde resultat = sauvegarde_lignes(programme, rapport, extremes);
         if (!resultat.erreur.isEmpty()) {
             dit_erreur(resultat.erreur);
+            garde_journal();
             return 1;
         }
         chemin = resultat.chemin;
     }
+    if (programme.journal) programme.journal->conclut(programme);
     if (!options.image.isEmpty()) {
         programme.etat.premier_trace = 1;
         programme.etat.dernier_trace = programme.stock.nb_mesures;

@@ -327,6 +327,17 @@ void TForm1::construit_controles() {
                         18, 12);
     Label11->setToolTip(QStringLiteral("fichier"));
     Label22 = etiquette(this, "Label22", QStringLiteral("-/-"), 860, 298, 820, 18, 12);
+    // After the text of the height label, clear of the two rows above the plot.
+    Label_echec_sauvegarde =
+        etiquette(this, "Label_echec_sauvegarde", QString(), 820, 250, 865, 22, 12);
+    Label_echec_sauvegarde->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
+    Label_echec_sauvegarde->hide();
+    Label_liaison = etiquette(this, "Label_liaison", QString(), 1265, 276, 420, 20, 13);
+    Label_liaison->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0); font-weight: bold;"));
+    Label_liaison->setToolTip(
+        QStringLiteral("le port du multimètre est rouvert chaque seconde ; les mesures reprennent "
+                       "dès son retour"));
+    Label_liaison->hide();
     Label_n->raise();
 
     // Right: decoded lines and the hidden journal.
@@ -470,6 +481,7 @@ void TForm1::initialise_acquisition() {
     Memo1->clear();
     Memo2->clear();
     programme.lignes.principales.clear();
+    ++programme.lignes.generation;
     // 6. The active instrument's row.
     programme.multimetre_actif.ligne = 1;
     programme.tableau.ligne_active = 1;
@@ -644,6 +656,8 @@ void TForm1::FormActivate() {
             }
         }
     }
+    // 5. First activation: a test that was interrupted is offered back, once the window shows.
+    if (premiere_activation) QTimer::singleShot(0, this, [this] { propose_reprise_journaux(); });
     premiere_activation = false;
 }
 

@@ -80,6 +80,16 @@ public:
     void enregistrer_donnees();
     void Timer1Timer();
     void ouvre_dans_blocnote(const QString& dossier, const QString& nom);
+    // The operator's answer when the save before leaving failed.
+    enum class TSuite_echec { reessayer, autre_dossier, quitter_sans_enregistrer, rester };
+    // Saves the unsaved decoded lines before the program ends. A failed save is never passed
+    // over: the operator retries, chooses another folder, or quits without saving (the journal
+    // keeps the points). False: the program goes on.
+    bool sauvegarde_avant_sortie();
+    // Why the latest save failed; empty after a save that wrote its file.
+    const QString& erreur_sauvegarde() const { return derniere_erreur_sauvegarde; }
+    // Asks the operator after a failed save before leaving (tests replace it).
+    std::function<TSuite_echec(const QString& texte)> question_echec_sauvegarde;
 
     // The working folder: "./..", the folder panel and the folder of the settings.
     void SpeedButton_choix_repClick();
@@ -89,6 +99,13 @@ public:
     void SpeedButton_panel_dir_closeClick();
     void charge_repertoire();
     bool choix_repertoire_en_cours() const;
+
+    // Journals left by runs that did not end properly, offered at the first activation: each
+    // can be reopened (ready for "Continue") or set aside; none is deleted.
+    enum class TReprise { rouvrir, mettre_de_cote, plus_tard };
+    void propose_reprise_journaux();
+    // Asks the operator about one journal (tests replace it).
+    std::function<TReprise(const QString& texte)> question_reprise;
 
     // Reopening files: the "open" button's dialogue, then the file as a record file (1) or an
     // instrument's own log (2), each cross-checked with the file's content.
@@ -189,6 +206,7 @@ private:
     TCouleur couleur_panneau_question = rgb(85, 240, 182);
     TCouleur couleur_fenetre = rgb(240, 240, 240);
     bool sortie_en_cours = false;
+    QString derniere_erreur_sauvegarde;
     bool fermeture_autorisee = false;
     QString dernier_fichier_ecrit; // full path of the latest record file written
     std::int32_t pouls_nb_mesures = 0;
@@ -260,6 +278,8 @@ public:
     QToolButton* SpeedButton_annuler_couleur = nullptr;
     QLabel* Label11 = nullptr;
     QLabel* Label22 = nullptr;
+    QLabel* Label_echec_sauvegarde = nullptr; // red: the latest save failed, and why
+    QLabel* Label_liaison = nullptr;          // red: the instrument's port is lost, waiting
     QLabel* Label20 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QPlainTextEdit* Memo2 = nullptr;

@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "acquisition/journal_acquisition.h"
 #include "acquisition/lance_acquisition.h"
 #include "app/fenetre_principale.h"
 #include "app/panneau_repertoire.h"
@@ -237,7 +238,8 @@ void TForm1::Button_stopClick() {
         enregistrer_donnees();
         Button_START->setText(QStringLiteral("Restart(base)"));
         Button_START->setEnabled(true);
-        Button_stop->setEnabled(false);
+        // A failed save can be tried again with Stop.
+        Button_stop->setEnabled(!derniere_erreur_sauvegarde.isEmpty());
         Timer1->stop();
         Button_test_com->setText(QStringLiteral("test COM"));
     } else {
@@ -273,7 +275,7 @@ void TForm1::SpeedButton_questionClick() {
         programme.etat.arret = true;
         enregistrer_donnees();
         Button_START->setEnabled(true);
-        Button_stop->setEnabled(false);
+        Button_stop->setEnabled(!derniere_erreur_sauvegarde.isEmpty());
         Timer1->stop();
         const QPoint centre = Button_stop->mapToGlobal(Button_stop->rect().center());
         guide_souris(centre.x(), centre.y());
@@ -302,15 +304,27 @@ void TForm1::SpeedButton_questionClick() {
         }
         const auto& lignes = programme.lignes.parametres;
         if (!lignes.isEmpty() && lignes.size() - 1 != programme.enregistrement.nb_enreg_sauves) {
-            enregistrer_donnees();
+            if (!sauvegarde_avant_sortie()) {
+                // The operator keeps the program: the acquisition has ended, its lines wait.
+                sortie_en_cours = false;
+                SpeedButton_question->setText(QStringLiteral("exit"));
+                SpeedButton_question->setAutoRaise(false);
+                couleur_fond_panneau(Panel_question, couleur_panneau_question);
+                Panel_question->hide();
+                Button_stop->setEnabled(true);
+                return;
+            }
             attend(programme.reglages.mode_demo ? 500 : 5000);
-        } else if (const QString deja = texte_rien_de_nouveau(); !deja.isEmpty()) {
-            // Time to read where the lines are before the window goes.
-            Label_mess->setText(deja);
-            Panel_question->resize(largeur_texte(deja, 641), Panel_question->height());
-            Label_mess->resize(Panel_question->width() - 32, Label_mess->height());
-            Panel_question->repaint();
-            attend(programme.reglages.mode_demo ? 500 : 2000);
+        } else {
+            if (programme.journal) programme.journal->conclut(programme);
+            if (const QString deja = texte_rien_de_nouveau(); !deja.isEmpty()) {
+                // Time to read where the lines are before the window goes.
+                Label_mess->setText(deja);
+                Panel_question->resize(largeur_texte(deja, 641), Panel_question->height());
+                Label_mess->resize(Panel_question->width() - 32, Label_mess->height());
+                Panel_question->repaint();
+                attend(programme.reglages.mode_demo ? 500 : 2000);
+            }
         }
         Panel_question->hide();
         termine_programme();

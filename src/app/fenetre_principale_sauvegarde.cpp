@@ -5,15 +5,19 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTime>
 #include <QToolButton>
 #include <QUrl>
 
 #include "acquisition/fichier_enregistrement.h"
+#include "acquisition/journal_acquisition.h"
 #include "app/fenetre_principale.h"
 
 namespace {
@@ -45,15 +49,28 @@ QString TForm1::sauvegarde(bool periodique) {
                    : ::sauvegarde_lignes(programme, rapport(),
                                          extremes_de(Label_y1_max_lu, Label_y1_min_lu));
     if (!r.erreur.isEmpty()) {
-        // The lines stay counted as unsaved: the next save tries again.
-        if (!periodique) {
+        // The lines stay counted as unsaved: the next save tries again. The failure stays in
+        // red on the window until a save writes its file.
+        derniere_erreur_sauvegarde = r.erreur;
+        const QString heure = QTime::currentTime().toString(QStringLiteral("hh'H'mm"));
+        Label_echec_sauvegarde->setText(
+            (periodique ? QStringLiteral("sauvegarde automatique impossible à %1 : %2 ; nouvel "
+                                         "essai à la prochaine période")
+                        : QStringLiteral("sauvegarde impossible à %1 : %2"))
+                .arg(heure, r.raison.isEmpty() ? r.erreur : r.raison));
+        Label_echec_sauvegarde->setToolTip(r.erreur);
+        Label_echec_sauvegarde->show();
+        rapport().journal(r.erreur);
+        // Before leaving, the operator is asked what to do instead of this box.
+        if (!periodique && !sortie_en_cours) {
             QMessageBox::warning(this, QStringLiteral("Probelog"), r.erreur);
             repertoire_disparu();
-        } else
-            rapport().journal(r.erreur);
+        }
         return QString();
     }
     if (!r.ecrit()) return QString();
+    derniere_erreur_sauvegarde.clear();
+    Label_echec_sauvegarde->hide();
     // The full path of the latest file, for the operator who hovers over the save time.
     Label11->setToolTip(r.chemin);
     dernier_fichier_ecrit = r.chemin;
@@ -78,6 +95,8 @@ QString TForm1::texte_rien_de_nouveau() const {
 void TForm1::enregistrer_donnees() {
     const QString chemin = sauvegarde_lignes();
     SpeedButton_annuler->hide();
+    // An acquisition that ended and whose lines are all in a record file needs no journal.
+    if (programme.etat.arret && programme.journal) programme.journal->conclut(programme);
     // Nothing new since the periodic save: the operator is told which file holds the lines.
     const QString texte = chemin.isEmpty() ? texte_rien_de_nouveau()
                                            : texte_compte_rendu_sauvegarde(programme, chemin);
@@ -90,8 +109,65 @@ void TForm1::enregistrer_donnees() {
 }
 
 void TForm1::Timer1Timer() {
-    // Silent: a failure goes to the journal and the next period tries again.
+    // A failure shows in red and the next period tries again.
     sauvegarde(true);
+}
+
+bool TForm1::sauvegarde_avant_sortie() {
+    for (;;) {
+        enregistrer_donnees();
+        if (derniere_erreur_sauvegarde.isEmpty()) return true;
+        QString texte = QStringLiteral("Les %1 enregistrements n'ont pas pu être enregistrés :\n\n")
+                            .arg(programme.lignes.parametres.size() - 1) +
+                        derniere_erreur_sauvegarde;
+        if (programme.journal && !programme.journal->chemin().isEmpty())
+            texte += QStringLiteral("\n\nLes points sont gardés dans le journal\n") +
+                     QDir::toNativeSeparators(programme.journal->chemin());
+        TSuite_echec suite = TSuite_echec::rester;
+        if (question_echec_sauvegarde) {
+            suite = question_echec_sauvegarde(texte);
+        } else {
+            QMessageBox boite(QMessageBox::Critical, QStringLiteral("Probelog"), texte,
+                              QMessageBox::NoButton, this);
+            QAbstractButton* reessayer =
+                boite.addButton(QStringLiteral("Réessayer"), QMessageBox::AcceptRole);
+            QAbstractButton* autre =
+                boite.addButton(QStringLiteral("Autre dossier..."), QMessageBox::ActionRole);
+            QAbstractButton* quitter = boite.addButton(QStringLiteral("Quitter sans enregistrer"),
+                                                       QMessageBox::DestructiveRole);
+            QAbstractButton* rester =
+                boite.addButton(QStringLiteral("Ne pas quitter"), QMessageBox::RejectRole);
+            boite.setDefaultButton(qobject_cast<QPushButton*>(reessayer));
+            // Closing the box keeps the program running: nothing is lost by a slip.
+            boite.setEscapeButton(rester);
+            boite.exec();
+            const QAbstractButton* choisi = boite.clickedButton();
+            suite = choisi == reessayer ? TSuite_echec::reessayer
+                    : choisi == autre   ? TSuite_echec::autre_dossier
+                    : choisi == quitter ? TSuite_echec::quitter_sans_enregistrer
+                                        : TSuite_echec::rester;
+        }
+        switch (suite) {
+        case TSuite_echec::reessayer:
+            break;
+        case TSuite_echec::autre_dossier: {
+            const QString choisi = QFileDialog::getExistingDirectory(
+                this, QStringLiteral("Dossier des enregistrements"),
+                programme.reglages.repertoire_travail);
+            if (!choisi.isEmpty()) {
+                programme.reglages.repertoire_travail =
+                    avec_antislash(QDir::toNativeSeparators(choisi));
+                Edit_repertoire->setText(programme.reglages.repertoire_travail);
+            }
+            break;
+        }
+        case TSuite_echec::quitter_sans_enregistrer:
+            rapport().journal(QStringLiteral("sortie sans enregistrer"));
+            return true;
+        case TSuite_echec::rester:
+            return false;
+        }
+    }
 }
 
 void TForm1::ouvre_dans_blocnote(const QString& dossier, const QString& nom) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include "acquisition/journal_acquisition.h"
 #include "acquisition/programme.h"
 #include "app/execution_sans_fenetre.h"
 #include "app/fenetre_principale.h"
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
 
     TProgramme programme;
     programme.dossier_reglages = reglages.dossier;
+    programme.journal = std::make_shared<TJournal_acquisition>();
+    programme.reconnexion = !options.sans_reconnexion;
     const bool premier_demarrage = !QFileInfo::exists(
         QDir(programme.dossier_reglages).filePath(QStringLiteral("Probelog.prm")));
 

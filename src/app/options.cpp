@@ -114,12 +114,17 @@ TOptions analyse_options(const QStringList& arguments) {
         QStringLiteral("Sans fenêtre : image PNG de la fenêtre des quatre graphiques à la fin "
                        "(taille : --taille, par défaut celle de la fenêtre principale)."),
         QStringLiteral("FICHIER.png"));
+    const QCommandLineOption sans_reconnexion(
+        QStringLiteral("sans-reconnexion"),
+        QStringLiteral("Sans fenêtre, port série : quand le port est perdu, termine et enregistre "
+                       "au lieu d'attendre le retour du multimètre."));
     p.addOptions({aide,         version,       reglages,       locale,
                   sans_fenetre, demo,          rejouer,        port,
                   t0,           points,        duree,          sortie,
                   image,        taille,        graphes_points, points_par_graphe,
                   calcul,       image_graphes, ouvrir,         comme,
                   masse,        facteur_k});
+    p.addOption(sans_reconnexion);
 
     // The help text names the program from the application object; the command line may be
     // checked before that object exists (to report a usage error without a display).
@@ -153,6 +158,7 @@ TOptions analyse_options(const QStringList& arguments) {
     o.dossier_reglages = p.value(reglages);
     o.locale = p.value(locale);
     o.sans_fenetre = p.isSet(sans_fenetre);
+    o.sans_reconnexion = p.isSet(sans_reconnexion);
 
     auto entier = [&](const QCommandLineOption& opt, const char* nom, int& valeur) {
         if (!p.isSet(opt)) return;

@@ -181,6 +181,16 @@ void TRapport_fenetres::traite_evenements() {
     QApplication::processEvents();
 }
 
+void TRapport_fenetres::avertissement(const QString& texte) {
+    if (auto* l = qobject_cast<QLabel*>(controle("Label_echec_sauvegarde"))) {
+        l->setText(texte);
+        l->setToolTip(texte);
+        l->show();
+    } else {
+        message(texte);
+    }
+}
+
 void TRapport_fenetres::message(const QString& texte) {
     affiche_en_attente();
     QMessageBox::information(form1, QStringLiteral("Probelog"), texte);

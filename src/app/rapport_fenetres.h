@@ -35,6 +35,7 @@ public:
     void retrace() override;
     void traite_evenements() override;
     void message(const QString& texte) override;
+    void avertissement(const QString& texte) override;
     void point_ajoute(std::int32_t n, const TMesure& point) override;
 
     // The four-chart view takes every stored point.

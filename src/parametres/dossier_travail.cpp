@@ -30,8 +30,9 @@ TDepart_panneau depart_panneau(const QString& demande, const QString& courant) {
 }
 
 QByteArray ligne_dossier(const QString& dossier) {
+    // A name the code page cannot hold, or whose bytes would read as UTF-8 ("Ã©"), in UTF-8.
     const QByteArray octets = vers_1252(dossier);
-    return depuis_1252(octets) == dossier ? octets : dossier.toUtf8();
+    return depuis_fichier_texte(octets) == dossier ? octets : dossier.toUtf8();
 }
 
 bool sauve_repertoire(const TProgramme& programme) {

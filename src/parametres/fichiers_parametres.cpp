@@ -6,13 +6,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "acquisition/programme.h"
 #include "parametres/dossier_travail.h"
 #include "parametres/instrument_actif.h"
 #include "util/cp1252.h"
+#include "util/ecriture_sure.h"
 #include "util/emplacements.h"
 
 namespace {
@@ -71,6 +71,13 @@ QByteArray en_1252(const QByteArray& brute) {
     return vers_1252(depuis_fichier_texte(brute));
 }
 
+// A line whose Windows-1252 bytes happen to form valid UTF-8 ("Â°" is C2 B0) would be taken for
+// UTF-8 by the reading: it is written in UTF-8, so that it reads back as it was.
+QByteArray pour_relecture(const QByteArray& ligne) {
+    const QString texte = depuis_1252(ligne);
+    return depuis_fichier_texte(ligne) == texte ? ligne : texte.toUtf8();
+}
+
 // A setting never spans two lines of its file.
 QByteArray sur_une_ligne(QByteArray valeur) {
     valeur.replace('\r', ' ');
@@ -80,13 +87,7 @@ QByteArray sur_une_ligne(QByteArray valeur) {
 
 bool ecrit_lignes(const QString& chemin, const QList<QByteArray>& lignes) {
     QDir().mkpath(QFileInfo(chemin).absolutePath());
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    for (const QByteArray& ligne : lignes) {
-        f.write(ligne);
-        f.write("\r\n");
-    }
-    return f.commit();
+    return ecrit_fichier_entier(chemin, lignes).isEmpty();
 }
 
 // The lines of the settings file as they stand (missing lines ""); *nb_presentes: how many the
@@ -112,6 +113,31 @@ bool lit_entier_strict(const QByteArray& texte, long long& valeur) {
         if (reste[k] < '0' || reste[k] > '9') return false;
     bool ok = false;
     valeur = reste.toLongLong(&ok);
+    return ok;
+}
+
+// Minutes between two auto-saves as written by a person: optional spaces, optional sign, digits,
+// then possibly a decimal sign (either one) and more digits ("0,1" is six seconds).
+bool lit_minutes(const QByteArray& texte, double& minutes) {
+    qsizetype i = 0;
+    while (i < texte.size() && texte[i] == ' ')
+        ++i;
+    if (i < texte.size() && (texte[i] == '+' || texte[i] == '-')) ++i;
+    const qsizetype debut_chiffres = i;
+    while (i < texte.size() && texte[i] >= '0' && texte[i] <= '9')
+        ++i;
+    if (i == debut_chiffres) return false;
+    if (i < texte.size() && (texte[i] == '.' || texte[i] == ',')) {
+        const qsizetype debut_decimales = ++i;
+        while (i < texte.size() && texte[i] >= '0' && texte[i] <= '9')
+            ++i;
+        if (i == debut_decimales) return false;
+    }
+    if (i != texte.size()) return false;
+    bool ok = false;
+    QByteArray point = texte.trimmed();
+    point.replace(',', '.');
+    minutes = point.toDouble(&ok);
     return ok;
 }
 
@@ -250,10 +276,11 @@ void charge_parametres(TProgramme& programme, const TSignale& signale) {
     r.demo_rapide = texte_en_bool(ligne(6));
     r.signe_decimal_fichier = std::clamp(entier(7, 0), 0, 1);
     r.sauve_auto = texte_en_bool(ligne(8));
-    // An empty or unreadable number of minutes would stop the loading half way: 5 instead.
-    long long minutes = 0;
+    // An empty or unreadable number of minutes would stop the loading half way: 5 instead. A
+    // decimal number reads back as it was saved (the timer keeps its minimum of 5 seconds).
+    double minutes = 0;
     r.sos_mn = ligne(9);
-    if (!lit_entier_strict(r.sos_mn, minutes) || minutes <= 0 || minutes > 1000000) r.sos_mn = "5";
+    if (!lit_minutes(r.sos_mn, minutes) || !(minutes > 0) || minutes > 1000000) r.sos_mn = "5";
     // An empty time-out would read lines at 1 ms a byte: the form's 500 ms instead.
     r.timeouts = ligne_defaut(10, "500");
     r.lecture_csv = entier(11, 0);
@@ -294,10 +321,11 @@ bool enregistre_parametres(const TProgramme& programme) {
     const TReglages& r = programme.reglages;
     QList<QByteArray> lignes = lignes_parametres(chemin);
     const auto fixe = [&](int n, const QByteArray& valeur) {
-        lignes[n - 1] = sur_une_ligne(valeur);
+        lignes[n - 1] = pour_relecture(sur_une_ligne(valeur));
     };
 
-    fixe(1, ligne_dossier(r.repertoire_travail));
+    // Already in the form that reads back (see ligne_dossier).
+    lignes[0] = sur_une_ligne(ligne_dossier(r.repertoire_travail));
     fixe(2, bool_en_texte(r.mode_demo));
     fixe(3, QByteArray::number(r.souris));
     // Contrast colours are never saved: lines 4 and 5 keep the normal ones.
@@ -345,7 +373,7 @@ TEnregistrement enregistre_tableau(const TTableau_multimetres& tableau, const QS
     lignes.append(QByteArray::number(TTableau_multimetres::nb_colonnes));
     lignes.append(QByteArray::number(tableau.nb_lignes()));
     for (int r = 0; r < tableau.nb_lignes(); ++r)
-        lignes.append(tableau.texte_ligne(r));
+        lignes.append(pour_relecture(tableau.texte_ligne(r)));
     return ecrit_lignes(fichier, lignes) ? TEnregistrement::enregistre : TEnregistrement::echec;
 }
 

@@ -130,6 +130,16 @@ bool ouvre_et_acquiert(TProgramme& programme, TRapport& rapport) {
         ports.ligne.regle_timeouts_com(timeouts_com);
 
         TSource_port_lignes lignes(ports.ligne, attente, timeouts_com);
+        // A lost port is opened again as above, buffers and modem lines included.
+        TReconnexion reconnexion(rapport, [&] {
+            if (!ports.ligne.ouvre_com(programme.config_com)) return false;
+            ports.ligne.regle_tampons_com(2535);
+            ports.ligne.dtr_com(reglages.dtr);
+            ports.ligne.rts_com(reglages.rts);
+            ports.ligne.regle_timeouts_com(timeouts_com);
+            return true;
+        });
+        if (programme.reconnexion && !reglages.mode_demo) lignes.reconnexion = &reconnexion;
         TSource_muette muette;
         lance_acquisition(programme, rapport, lignes, muette);
         return true;
@@ -144,6 +154,9 @@ bool ouvre_et_acquiert(TProgramme& programme, TRapport& rapport) {
     if (ok) {
         rapport.journal(QStringLiteral(" _Open ") + config);
         TSource_port_caracteres caracteres(ports.min, attente);
+        TReconnexion reconnexion(rapport,
+                                 [&] { return ports.min.ouvre_com_min(programme.config_com); });
+        if (programme.reconnexion && !reglages.mode_demo) caracteres.reconnexion = &reconnexion;
         TSource_muette muette;
         lance_acquisition(programme, rapport, muette, caracteres);
     } else {

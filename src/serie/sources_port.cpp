@@ -11,6 +11,10 @@ QString texte_liaison_perdue(const QString& raison) {
 bool TSource_port_lignes::ligne_suivante(QString& ligne) {
     ligne.clear();
     if (!port.ouvert()) {
+        if (reconnexion && (reconnexion->en_attente() || !port.port().panne().isEmpty())) {
+            reconnexion->patiente(port.port().panne());
+            return true;
+        }
         if (!port.port().panne().isEmpty()) {
             raison = texte_liaison_perdue(port.port().panne());
             return false;
@@ -26,6 +30,10 @@ bool TSource_port_caracteres::lit(QString& texte, int& nombre) {
     texte.clear();
     nombre = 0;
     if (!port.com_min_ouvert()) {
+        if (reconnexion && (reconnexion->en_attente() || !port.port().panne().isEmpty())) {
+            reconnexion->patiente(port.port().panne());
+            return true;
+        }
         if (!port.port().panne().isEmpty()) {
             raison = texte_liaison_perdue(port.port().panne());
             return false;

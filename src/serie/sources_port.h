@@ -6,16 +6,19 @@
 #include "acquisition/sources.h"
 #include "serie/port_ligne.h"
 #include "serie/port_min.h"
+#include "serie/reconnexion.h"
 
 // The line loop reading the line port. A port that is not open (demonstration in line mode)
 // gives nothing, after the read time-out, as a silent instrument would. A port that stops
-// answering ends the source.
+// answering ends the source, unless a reconnection is given: the source then gives nothing
+// while it waits for the port to come back.
 class TSource_port_lignes : public TSource_lignes {
 public:
     TSource_port_lignes(TPort_ligne& port, std::function<void(int)> attente, int timeouts_ms)
         : port(port), attente(std::move(attente)), timeouts_ms(timeouts_ms) {}
     bool ligne_suivante(QString& ligne) override;
     QString raison_fin() const override { return raison; }
+    TReconnexion* reconnexion = nullptr;
 
 private:
     TPort_ligne& port;
@@ -31,6 +34,7 @@ public:
         : port(port), attente(std::move(attente)) {}
     bool lit(QString& texte, int& nombre) override;
     QString raison_fin() const override { return raison; }
+    TReconnexion* reconnexion = nullptr;
 
 private:
     TPort_min& port;

@@ -211,9 +211,14 @@ TEST_F(Sauvegarde, EchecDEcritureNonCompteEtRetenteEnsuite) {
     ASSERT_TRUE(QDir(dossier.path()).mkdir(nom));
     const TResultat_sauvegarde echec = sauvegarde_lignes(programme, rapport, extremes);
     EXPECT_FALSE(echec.ecrit());
-    EXPECT_EQ(echec.erreur, QStringLiteral("Impossible de créer le fichier ") + chemin(nom));
+    // The system's reason follows the path.
+    EXPECT_TRUE(echec.erreur.startsWith(QStringLiteral("Impossible de créer le fichier ") +
+                                        chemin(nom) + QStringLiteral(" : ")))
+        << echec.erreur.toStdString();
+    EXPECT_FALSE(echec.raison.isEmpty());
     EXPECT_EQ(programme.enregistrement.nb_enreg_sauves, 0);
-    EXPECT_EQ(rapport.texte_de("Label22"), nom);
+    // Only files that were written are named.
+    EXPECT_FALSE(rapport.textes.contains(QStringLiteral("Label22")));
     EXPECT_FALSE(rapport.textes.contains(QStringLiteral("Label11")));
 
     // The exit compares the count with the lines: the lines are still to be saved, and are.

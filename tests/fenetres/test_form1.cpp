@@ -17,10 +17,13 @@
 #include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <iostream>
 
+#include "acquisition/journal_acquisition.h"
 #include "app/fenetre_principale.h"
 #include "app/panneau_repertoire.h"
 #include "form1_fixture.h"
+#include "outils_disque.h"
 #include "outils_tests.h"
 #include "parametres/fichiers_parametres.h"
 #include "util/cp1252.h"
@@ -432,6 +435,223 @@ TEST_F(Form1Test, ContrasteRevientAuxCouleursNormales) {
     EXPECT_EQ(form1->mode_contraste(), 0);
     EXPECT_EQ(programme.reglages.couleur_fond, fond);
     EXPECT_EQ(form1->palette().color(QPalette::Window), normale);
+}
+
+TEST_F(Form1Test, SortieApresUnEnregistrementEchoueNeQuittePasSansAccord) {
+    using Suite = TForm1::TSuite_echec;
+    struct Cas {
+        Disque_de_test::Panne panne;
+        const char* raison;
+        QList<Suite> reponses; // the operator's answers, one per failed save
+        bool place_revenue;    // space or write access back before the last answer
+        bool fin;              // the program ended
+        bool fichier;          // the record file was written
+    };
+    const Cas cas[] = {
+        {Disque_de_test::Panne::plein,
+         "disque plein",
+         {Suite::reessayer, Suite::rester},
+         false,
+         false,
+         false},
+        {Disque_de_test::Panne::plein, "disque plein", {Suite::reessayer}, true, true, true},
+        {Disque_de_test::Panne::lecture_seule,
+         "lecture seule",
+         {Suite::rester},
+         false,
+         false,
+         false},
+        {Disque_de_test::Panne::lecture_seule,
+         "lecture seule",
+         {Suite::reessayer},
+         true,
+         true,
+         true},
+        {Disque_de_test::Panne::lecture_seule,
+         "lecture seule",
+         {Suite::quitter_sans_enregistrer},
+         false,
+         true,
+         false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.raison << ", " << c.reponses.size() << " réponses");
+        Disque_de_test disque(c.panne);
+        if (!disque.saut().isEmpty()) {
+            std::cout << "[ SAUTÉ   ] " << disque.saut().toStdString() << std::endl;
+            continue;
+        }
+        programme.reglages.repertoire_travail = avec_antislash(disque.chemin());
+        form1 = std::make_unique<TForm1>(programme);
+        form1->fin_programme = [this](int code) { code_de_fin = code; };
+        form1->ouverture_fichier = [](const QString&) {};
+        programme.lignes.efface();
+        programme.lignes.ajoute("entete");
+        programme.lignes.ajoute("ligne 1");
+        programme.stock.nb_mesures = 1;
+        code_de_fin = -1;
+        ASSERT_TRUE(disque.declenche());
+        QStringList questions;
+        int reponse = 0;
+        form1->question_echec_sauvegarde = [&](const QString& texte) {
+            questions.append(texte);
+            if (reponse == c.reponses.size() - 1 && c.place_revenue) disque.retablit();
+            return c.reponses.value(reponse++, Suite::rester);
+        };
+        form1->Button_exit_->click();
+        form1->SpeedButton_question->click();
+        // Asked once a failed save, with the system's reason.
+        ASSERT_EQ(questions.size(), c.reponses.size());
+        EXPECT_TRUE(questions[0].contains(QString::fromUtf8(c.raison)))
+            << questions[0].toStdString();
+        EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Les 1 enregistrements n'ont pas pu")));
+        EXPECT_EQ(code_de_fin, c.fin ? 0 : -1);
+        EXPECT_EQ(form1->sortie_demandee(), c.fin);
+        // Record files (their summaries beside them are not counted).
+        const QStringList liste = QDir(disque.chemin()).entryList({QStringLiteral("*µS.txt")});
+        EXPECT_EQ(liste.size(), c.fichier ? 1 : 0) << liste.join(' ').toStdString();
+        if (!c.fin) {
+            // The program goes on: the lines wait, the failure shows in red, exit can be asked
+            // again and Stop saves.
+            EXPECT_EQ(programme.enregistrement.nb_enreg_sauves, 0);
+            EXPECT_FALSE(form1->Label_echec_sauvegarde->isHidden());
+            EXPECT_TRUE(
+                form1->Label_echec_sauvegarde->text().contains(QString::fromUtf8(c.raison)));
+            EXPECT_EQ(form1->SpeedButton_question->text(), QStringLiteral("exit"));
+            EXPECT_FALSE(form1->Panel_question->isVisibleTo(form1.get()));
+            EXPECT_TRUE(form1->Button_stop->isEnabled());
+        }
+    }
+}
+
+TEST_F(Form1Test, SauvegardePeriodiqueEnEchecEnRougePuisReprise) {
+    for (const auto panne : {Disque_de_test::Panne::plein, Disque_de_test::Panne::lecture_seule}) {
+        Disque_de_test disque(panne);
+        if (!disque.saut().isEmpty()) {
+            std::cout << "[ SAUTÉ   ] " << disque.saut().toStdString() << std::endl;
+            continue;
+        }
+        programme.reglages.repertoire_travail = avec_antislash(disque.chemin());
+        programme.lignes.efface();
+        programme.lignes.ajoute("entete");
+        programme.enregistrement = TEtat_enregistrement();
+        form1->Label22->setText(QStringLiteral("-/-"));
+        const QString derniere_sauvegarde = form1->Label11->text();
+        ASSERT_TRUE(disque.declenche());
+        for (int n = 1; n <= 2; ++n) {
+            // Retried at every period; the name of a file that was not written is never shown.
+            programme.lignes.ajoute("ligne " + QByteArray::number(n));
+            form1->Timer1Timer();
+            EXPECT_FALSE(form1->Label_echec_sauvegarde->isHidden());
+            EXPECT_TRUE(form1->Label_echec_sauvegarde->text().startsWith(
+                QStringLiteral("sauvegarde automatique impossible à ")));
+            EXPECT_TRUE(form1->Label_echec_sauvegarde->text().contains(
+                panne == Disque_de_test::Panne::plein ? QStringLiteral("disque plein")
+                                                      : QStringLiteral("lecture seule")))
+                << form1->Label_echec_sauvegarde->text().toStdString();
+            EXPECT_EQ(form1->Label22->text(), QStringLiteral("-/-"));
+            EXPECT_EQ(form1->Label11->text(), derniere_sauvegarde);
+        }
+        disque.retablit();
+        form1->Timer1Timer();
+        EXPECT_TRUE(form1->Label_echec_sauvegarde->isHidden());
+        const QString dossier_auto =
+            QDir(disque.chemin()).filePath(QStringLiteral("sauvegarde_auto"));
+        const QStringList liste = QDir(dossier_auto).entryList({QStringLiteral("*µS.txt")});
+        ASSERT_EQ(liste.size(), 1);
+        EXPECT_EQ(form1->Label22->text(),
+                  QDir::toNativeSeparators(QDir(dossier_auto).filePath(liste[0])));
+        EXPECT_EQ(lit_fichier(QDir(dossier_auto).filePath(liste[0])),
+                  QByteArray("entete\r\nligne 1\r\nligne 2\r\n"));
+    }
+}
+
+TEST_F(Form1Test, EssaiInterrompuProposeAuDemarrage) {
+    using Reprise = TForm1::TReprise;
+    const QByteArray entete = "Forage1-heure-DEMO\tn\theure\theure-tra\xE7"
+                              "age\tconductivit\xE9[\xB5S/cm]\ttemp\xE9rature";
+    QByteArray lignes = entete + "\r\n";
+    for (int n = 1; n <= 3; ++n)
+        lignes += "01/05/2024 14:00:0" + QByteArray::number(n) + "\t" + QByteArray::number(n) +
+                  "\t\t\t 61" + QByteArray::number(n) + ",000\t22,9\r\n";
+    // The row being written when the program was killed.
+    const QByteArray journal = lignes + "01/05/2024 14:00:04\t4\t\t\t 6";
+    const QString dossier_auto = QDir(travail.path()).filePath(QStringLiteral("sauvegarde_auto"));
+    const QString nom = QStringLiteral("2024-05-01 14H00'00 Forage1 en_cours.txt");
+    const QString chemin = QDir(dossier_auto).filePath(nom);
+    for (const Reprise choix : {Reprise::plus_tard, Reprise::mettre_de_cote, Reprise::rouvrir}) {
+        SCOPED_TRACE(int(choix));
+        QDir(dossier_auto).removeRecursively();
+        QDir().mkpath(dossier_auto);
+        ASSERT_TRUE(ecrit_fichier(chemin, journal));
+        programme.journal = std::make_shared<TJournal_acquisition>();
+        form1 = std::make_unique<TForm1>(programme);
+        form1->fin_programme = [this](int code) { code_de_fin = code; };
+        form1->ouverture_fichier = [](const QString&) {};
+        form1->relie_fenetres(nullptr, nullptr);
+        QStringList questions;
+        form1->question_reprise = [&](const QString& texte) {
+            questions.append(texte);
+            return choix;
+        };
+        // Asked once the window shows, with the test, the time and the points it holds.
+        form1->show();
+        form1->activateWindow();
+        QElapsedTimer chrono;
+        chrono.start();
+        while (questions.isEmpty() && !chrono.hasExpired(3000))
+            QTest::qWait(20);
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_TRUE(questions[0].startsWith(QStringLiteral(
+            "Un essai ne s'est pas terminé normalement :\n\nessai « Forage1-heure-DEMO » "
+            "interrompu le ")))
+            << questions[0].toStdString();
+        EXPECT_TRUE(questions[0].contains(QStringLiteral(" : 3 points\n\njournal : ") +
+                                          QDir::toNativeSeparators(chemin)));
+        questions.clear();
+        form1->propose_reprise_journaux();
+        const QStringList restants = QDir(dossier_auto).entryList(QDir::Files);
+        if (choix == Reprise::plus_tard) {
+            // Offered again; nothing loaded, nothing moved.
+            EXPECT_EQ(questions.size(), 1);
+            EXPECT_EQ(restants, QStringList{nom});
+            EXPECT_EQ(programme.stock.nb_mesures, 0);
+        } else if (choix == Reprise::mettre_de_cote) {
+            // Renamed, never deleted, and no longer offered.
+            EXPECT_TRUE(questions.isEmpty());
+            EXPECT_EQ(restants,
+                      QStringList{QStringLiteral("2024-05-01 14H00'00 Forage1 interrompu.txt")});
+            EXPECT_EQ(lit_fichier(QDir(dossier_auto).filePath(restants.value(0))), journal);
+        } else {
+            // Loaded as a record file without the cut row, ready to be continued.
+            EXPECT_TRUE(questions.isEmpty());
+            ASSERT_EQ(programme.stock.nb_mesures, 3);
+            EXPECT_EQ(form1->Button_START->text(), QStringLiteral("Continue"));
+            // "Continue" with the demonstration, then "Stop + save": one record file with the
+            // three rows and the new ones, and the journal is gone.
+            pilote([&] { form1->Button_START->click(); },
+                   [&] {
+                       if (programme.stock.nb_mesures < 6) return false;
+                       // The new rows went on in the same journal, after its whole lines.
+                       QByteArray attendu;
+                       for (const QByteArray& l : programme.lignes.principales)
+                           attendu += l + "\r\n";
+                       EXPECT_EQ(lit_fichier(chemin), attendu);
+                       form1->Button_stop->click();
+                       return true;
+                   });
+            const QStringList liste = fichiers();
+            ASSERT_EQ(liste.size(), 1);
+            const QByteArray fichier = lit_fichier(QDir(travail.path()).filePath(liste[0]));
+            EXPECT_TRUE(fichier.startsWith(lignes)) << fichier.left(400).constData();
+            EXPECT_EQ(fichier.count("\r\n"), programme.stock.nb_mesures + 1);
+            EXPECT_TRUE(QDir(dossier_auto).entryList({QStringLiteral("*en_cours*")}).isEmpty());
+        }
+        form1.reset();
+        programme.journal.reset();
+        programme.stock.nb_mesures = 0;
+        programme.etat.reprise = false;
+    }
 }
 
 } // namespace

@@ -262,6 +262,26 @@ TEST_F(Form2, DemoEnregistreeNeChangePasLeModeDeLectureEnregistre) {
     EXPECT_EQ(programme.reglages.lecture_csv, 1);
 }
 
+TEST_F(Form2, PeriodeDeSauvegardeDecimaleEnregistreePuisRelue) {
+    // Typed in the window, saved at the end, read back at the next start: the period and the
+    // timer as they were; under 5 seconds the timer keeps 5 seconds.
+    const struct {
+        const char* tape;
+        int intervalle_ms;
+    } cas[] = {{"0,1", 6000}, {"0.5", 30000}, {"2", 120000}, {"0,01", 5000}};
+    for (const auto& c : cas) {
+        cree();
+        form2->Edit_sos_mn->setText(QString::fromLatin1(c.tape));
+        detruit(); // the parameters window saves the settings as it goes
+        programme = TProgramme();
+        programme.dossier_reglages = dossier.path();
+        cree();
+        EXPECT_EQ(form2->Edit_sos_mn->text(), QString::fromLatin1(c.tape));
+        EXPECT_EQ(form1->Timer1->interval(), c.intervalle_ms) << c.tape;
+        detruit();
+    }
+}
+
 // ---- controls ----
 
 TEST_F(Form2, FenetreEtControlesPortentLeursTextes) {

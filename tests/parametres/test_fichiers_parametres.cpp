@@ -189,6 +189,23 @@ TEST_F(Fichiers, ReglagesEnregistresPuisRelus) {
     EXPECT_EQ(q.reglages.repertoire_travail, QStringLiteral("/проба/"));
 }
 
+TEST_F(Fichiers, ReglagesDontLesOctetsRessemblentAUtf8Relus) {
+    // Texts whose Windows-1252 bytes would read as UTF-8 come back as they were typed.
+    const QString dossier_ambigu = chemin(QStringLiteral("Ã©tude")) + QLatin1Char('/');
+    QDir().mkpath(dossier_ambigu);
+    p.reglages.repertoire_travail = dossier_ambigu;
+    p.reglages.prefixe = "Forage\xC2\xB0";
+    p.reglages.start_inject = "sel \xC3\xA9";
+    p.reglages.fichier_parametres = QStringLiteral("Probelog.prm");
+    ASSERT_TRUE(enregistre_parametres(p));
+    TProgramme relu;
+    relu.dossier_reglages = dossier.path();
+    charge_parametres(relu, signale);
+    EXPECT_EQ(relu.reglages.repertoire_travail, dossier_ambigu);
+    EXPECT_EQ(relu.reglages.prefixe, QByteArray("Forage\xC2\xB0"));
+    EXPECT_EQ(relu.reglages.start_inject, QByteArray("sel \xC3\xA9"));
+}
+
 TEST_F(Fichiers, FichierDeReglagesEcritALaMain) {
     // Written by hand, short (12 lines), LF only, one line in UTF-8.
     ecrit_fichier(prm(), "/tmp/\ntrue\n7\n0,0,0\n300,0,0\n\n1\n\n\n\n3\nForage-é\n");
@@ -226,7 +243,7 @@ TEST_F(Fichiers, ValeursIllisiblesSignaleesEtRemplacees) {
         << messages[0].toStdString();
     EXPECT_TRUE(messages[1].contains("n'est pas une valeur en virgule flottante correcte"));
 
-    for (const char* minutes : {"", " ", "0", "-3", "2.5", "5 ", "99999999999"}) {
+    for (const char* minutes : {"", " ", "0", "-3", "5 ", "99999999999", "2.", ",5", "1.2.3"}) {
         l[8] = minutes;
         l[2] = "";
         l[21] = "";
@@ -234,10 +251,13 @@ TEST_F(Fichiers, ValeursIllisiblesSignaleesEtRemplacees) {
         charge_parametres(p, signale);
         EXPECT_EQ(p.reglages.sos_mn, "5") << minutes;
     }
-    l[8] = " +15";
-    ecrit_fichier(prm(), fichier_prm(l));
-    charge_parametres(p, signale);
-    EXPECT_EQ(p.reglages.sos_mn, " +15");
+    // A whole or decimal number of minutes, either decimal sign, reads back as it was saved.
+    for (const char* minutes : {" +15", "2.5", "0,1", "0.1", "0.01"}) {
+        l[8] = minutes;
+        ecrit_fichier(prm(), fichier_prm(l));
+        charge_parametres(p, signale);
+        EXPECT_EQ(p.reglages.sos_mn, minutes);
+    }
 }
 
 TEST(CouleursPrm, LectureDUneLigne) {
@@ -354,6 +374,11 @@ TEST_F(Fichiers, TableauEnregistrePuisRecharge) {
     t.fixe_cellule(12, 3, "Cond-{\"pH\"}");
     t.fixe_cellule(13, 4, ";");
     t.fixe_cellule(16, 3, "____");
+    // Windows-1252 bytes that happen to form valid UTF-8 ("Â°" is C2 B0, "Ã©" is C3 A9), and
+    // the same beside a byte that does not.
+    t.fixe_cellule(7, 2, "\xC2\xB0");
+    t.fixe_cellule(12, 2, "\xC3\xA9t\xC3\xA9");
+    t.fixe_cellule(12, 4, "\xC2\xB0 \xE9");
     p.tableau_modifie = true;
     ASSERT_EQ(enregistre_tableau(p, ini(), demande, signale), TEnregistrement::enregistre);
     EXPECT_FALSE(p.tableau_modifie);

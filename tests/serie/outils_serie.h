@@ -63,12 +63,31 @@ public:
         fini = true;
         if (simulateur.joinable()) simulateur.join();
     }
-    // The cable is pulled: safe from the simulator's thread.
+    // The cable is pulled: safe from the simulator's thread. The device vanishes with it: a
+    // link left behind could lead to a terminal that another test took meanwhile.
     void coupe() {
         const qint64 pid = socat.processId();
         if (pid > 0) ::kill(pid_t(pid), SIGKILL);
+        QFile::remove(instrument);
+        QFile::remove(programme);
         if (QThread::currentThread() == socat.thread() && socat.state() != QProcess::NotRunning)
             socat.waitForFinished(5000);
+    }
+    // The cable plugged back: a new pair behind the same two names (from socat's thread).
+    bool retablit() {
+        coupe();
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        return demarre();
+    }
+    // Process `pid` holds the program's end open (Linux: its descriptors in /proc).
+    bool ouvert_par(qint64 pid) const {
+        const QString cible = QFileInfo(programme).canonicalFilePath();
+        const QDir descripteurs(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QFileInfo& f :
+             descripteurs.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (!cible.isEmpty() && f.symLinkTarget() == cible) return true;
+        return false;
     }
     QByteArray config(const char* vitesse = "9600") const {
         return QFile::encodeName(programme) + ": bauds=" + vitesse + " parity=N data=8 stop=1";

@@ -111,7 +111,8 @@ TEST_F(Acquisition_pty, CaractereParCaractereImpressionsFinissantParDesSoulignes
         << programme.lignes.principales.value(0).constData();
 }
 
-TEST_F(Acquisition_pty, CableArracheEnCoursDAcquisition) {
+TEST_F(Acquisition_pty, SansReconnexionLeCableArracheTermineLAcquisition) {
+    programme.reconnexion = false;
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
         if (mode == 1) {
@@ -142,6 +143,101 @@ TEST_F(Acquisition_pty, CableArracheEnCoursDAcquisition) {
             rapport.messages.at(0).startsWith(QStringLiteral("liaison perdue avec le multimètre")))
             << rapport.messages.at(0).toStdString();
         EXPECT_TRUE(journal(QStringLiteral("  ") + rapport.messages.at(0)));
+    }
+}
+
+// What the instrument sends for record i, in the reading mode's layout.
+QByteArray enregistrement(int mode, int i) {
+    return mode == 0 ? impression(39 + i, 500 + i)
+                     : "Cond " + QByteArray::number(500 + i) + " \xb5S/cm 22.9 \xb0" +
+                           "C\r\n26.09.2009 04:19:" + QByteArray::number(39 + i) + "\r\n";
+}
+
+TEST_F(Acquisition_pty, CableArracheAttenteVisiblePuisRepriseOuStop) {
+    // Three records, the cable pulled: the window shows the wait; then either the cable comes
+    // back and three more records follow, or the operator stops during the wait.
+    const auto commun = rapport.a_chaque_passage; // the fixture's: sends, stops, times out
+    for (int mode : {0, 1}) {
+        for (const bool stop : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << (stop ? ", stop" : ", retour"));
+            programme.reglages.lecture_csv = mode;
+            programme.stock.nb_mesures = 0;
+            programme.lignes.efface();
+            rapport.messages.clear();
+            rapport.tout_le_journal.clear();
+            rapport.visibles.clear();
+            rapport.textes.clear();
+            points_voulus = stop ? 1000 : 6;
+            QList<QPair<int, QByteArray>> envois;
+            for (int i = 0; i < 3; ++i)
+                envois.append({300, enregistrement(mode, i)});
+            envoie_pendant_la_boucle(envois, [this] {
+                QThread::msleep(300);
+                paire.coupe();
+            });
+            QElapsedTimer attente;
+            QStringList textes_attente;
+            enum { avant, attend, rebranche, reprise } etape = avant;
+            rapport.a_chaque_passage = [&] {
+                commun();
+                const bool attente_visible =
+                    rapport.visibles.value(QStringLiteral("Label_liaison"));
+                if (attente_visible) {
+                    const QString texte = rapport.texte_de("Label_liaison");
+                    if (!textes_attente.contains(texte)) textes_attente.append(texte);
+                }
+                if (etape == avant && attente_visible) {
+                    etape = attend;
+                    attente.start();
+                } else if (etape == attend && attente.hasExpired(2200)) {
+                    if (stop) {
+                        programme.etat.arret = true;
+                        return;
+                    }
+                    // Plugged back: the port is opened again within a second.
+                    etape = rebranche;
+                    paire.arrete_simulateur();
+                    ASSERT_TRUE(paire.retablit());
+                } else if (etape == rebranche && !attente_visible) {
+                    // The rest follows once the program reads again.
+                    etape = reprise;
+                    QList<QPair<int, QByteArray>> suite;
+                    for (int i = 3; i < 6; ++i)
+                        suite.append({300, enregistrement(mode, i)});
+                    paire.simule(suite);
+                }
+            };
+            EXPECT_TRUE(ouvre_com_et_acquiert(programme, rapport));
+            paire.arrete_simulateur();
+            // The wait was shown second by second, then taken away.
+            ASSERT_GE(textes_attente.size(), 2);
+            EXPECT_EQ(textes_attente[0],
+                      QStringLiteral("liaison perdue : attente du multimètre depuis 0 s"));
+            EXPECT_EQ(textes_attente[2],
+                      QStringLiteral("liaison perdue : attente du multimètre depuis 2 s"));
+            EXPECT_FALSE(rapport.visibles.value(QStringLiteral("Label_liaison")));
+            EXPECT_TRUE(rapport.messages.isEmpty());
+            const QStringList perte = rapport.tout_le_journal.filter(
+                QStringLiteral("  liaison perdue avec le multimètre : "));
+            ASSERT_EQ(perte.size(), 1);
+            EXPECT_TRUE(perte[0].endsWith(
+                QStringLiteral(" ; attente de son retour (le port est rouvert chaque seconde)")));
+            // Same acquisition: the numbering goes on without a gap.
+            const int attendus = stop ? 3 : 6;
+            ASSERT_EQ(programme.stock.nb_mesures, attendus);
+            for (int n = 1; n <= attendus; ++n) {
+                EXPECT_EQ(g1(n), 500 + n - 1);
+                EXPECT_EQ(programme.lignes.principales[n].split('\t').value(1),
+                          QByteArray::number(n));
+            }
+            EXPECT_EQ(rapport.tout_le_journal
+                          .filter(stop ? QStringLiteral("  acquisition arrêtée pendant l'attente")
+                                       : QStringLiteral("  liaison rétablie après "))
+                          .size(),
+                      1);
+            paire.coupe();
+            ASSERT_TRUE(paire.retablit());
+        }
     }
 }
 

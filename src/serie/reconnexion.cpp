@@ -1,0 +1,54 @@
+#include "serie/reconnexion.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include "acquisition/rapport.h"
+
+QString texte_attente_liaison(const QString& raison) {
+    return QStringLiteral("liaison perdue avec le multimètre : %1 ; attente de son retour (le "
+                          "port est rouvert chaque seconde)")
+        .arg(raison);
+}
+
+TReconnexion::~TReconnexion() {
+    if (!attente.isValid()) return;
+    rapport.journal(QStringLiteral("  acquisition arrêtée pendant l'attente du multimètre (%1 s)")
+                        .arg(attente.elapsed() / 1000));
+    rapport.visible("Label_liaison", false);
+}
+
+void TReconnexion::affiche_duree() {
+    const qint64 secondes = attente.elapsed() / 1000;
+    if (secondes == secondes_affichees) return;
+    secondes_affichees = secondes;
+    rapport.texte(
+        "Label_liaison",
+        QStringLiteral("liaison perdue : attente du multimètre depuis %1 s").arg(secondes));
+}
+
+void TReconnexion::patiente(const QString& panne) {
+    if (!attente.isValid()) {
+        attente.start();
+        dernier_essai.start();
+        secondes_affichees = -1;
+        rapport.journal(QStringLiteral("  ") + texte_attente_liaison(panne));
+        affiche_duree();
+        rapport.visible("Label_liaison", true);
+    }
+    // The user interface keeps answering while the program waits: Stop ends the acquisition.
+    QDeadlineTimer fin(100);
+    while (!fin.hasExpired()) {
+        rapport.traite_evenements();
+        QThread::msleep(10);
+    }
+    affiche_duree();
+    if (!dernier_essai.hasExpired(periode_essai_ms)) return;
+    dernier_essai.start();
+    if (!rouvre()) return;
+    const double secondes = attente.elapsed() / 1000.0;
+    attente.invalidate();
+    rapport.journal(QStringLiteral("  liaison rétablie après %1 s : l'acquisition continue")
+                        .arg(QString::number(secondes, 'f', 1)));
+    rapport.visible("Label_liaison", false);
+}

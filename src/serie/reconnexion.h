@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <functional>
+
+class TRapport;
+
+// Waiting for an instrument whose port failed during an acquisition (cable pulled, adapter
+// unplugged): the acquisition does not end. The journal says "liaison perdue", the main window
+// shows for how long the instrument has been awaited, and the same port is reopened with the
+// same settings every second. When it answers again the gap goes to the journal and the
+// acquisition goes on, same numbering, same t0, same record.
+class TReconnexion {
+public:
+    static constexpr int periode_essai_ms = 1000;
+
+    // `rouvre` reopens the port as the opening routine left it; true when it answered.
+    TReconnexion(TRapport& rapport, std::function<bool()> rouvre)
+        : rapport(rapport), rouvre(std::move(rouvre)) {}
+    // An acquisition stopped during the wait: the state goes from the window.
+    ~TReconnexion();
+    TReconnexion(const TReconnexion&) = delete;
+    TReconnexion& operator=(const TReconnexion&) = delete;
+
+    // The port is lost (`panne`: why) or still lost: waits a little, tries the port again once a
+    // second has passed since the previous try, and keeps the window's state up to date.
+    void patiente(const QString& panne);
+    bool en_attente() const { return attente.isValid(); }
+
+private:
+    void affiche_duree();
+
+    TRapport& rapport;
+    std::function<bool()> rouvre;
+    QElapsedTimer attente; // since the port was lost
+    QElapsedTimer dernier_essai;
+    qint64 secondes_affichees = -1;
+};
+
+// "liaison perdue avec le multimètre : <raison> ; attente de son retour ..."
+QString texte_attente_liaison(const QString& raison);

@@ -1,0 +1,126 @@
+#pragma once
+
+// The command-line runner run as a process, with its own settings folder; and the same reading
+// a pseudo-terminal whose other end plays the instrument.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "outils_serie.h"
+#include "outils_tests.h"
+#include "parametres/fichiers_parametres.h"
+#include "parametres/tableau.h"
+
+struct Resultat {
+    int code = -1;
+    QString sortie, erreurs;
+    // The summary is five lines in this order; `quoi` names one of them.
+    QString ligne(const char* quoi) const {
+        static const QStringList ordre{
+            QStringLiteral("points : "), QStringLiteral("lignes rejetées : "),
+            QStringLiteral("fichier : "), QStringLiteral("Label_zero : "),
+            QStringLiteral("Label_hauteur : ")};
+        const qsizetype i = ordre.indexOf(QString::fromUtf8(quoi));
+        const QStringList lignes = sortie.split(QLatin1Char('\n'));
+        return (i >= 0 && i < lignes.size()) ? lignes[i] : QStringLiteral("<absent>");
+    }
+};
+
+// The runner with its settings folder: a settings file (prefix "Forage1", decimals by prefix,
+// file sign "virgule", the reading mode) and a table whose time marker takes one time of day.
+class Execution : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ecrit_reglages(QString(), 0);
+        TTableau_multimetres tableau;
+        tableau.remplit_exemple();
+        tableau.ecrit_cellule_active("::", "rep hms", 0);
+        ASSERT_EQ(enregistre_tableau(tableau, dossier.filePath(QStringLiteral("probelog.ini")),
+                                     TDemande()),
+                  TEnregistrement::enregistre);
+    }
+    void ecrit_reglages(const QString& repertoire_travail, int lecture_csv) {
+        QList<QByteArray> lignes(30);
+        lignes[0] = QFile::encodeName(repertoire_travail);
+        lignes[6] = "0";
+        lignes[10] = QByteArray::number(lecture_csv);
+        lignes[11] = "Forage1";
+        lignes[19] = "\xB5=0;m=3;k=1;F=3";
+        QByteArray contenu;
+        for (const QByteArray& l : lignes)
+            contenu += l + "\r\n";
+        ASSERT_TRUE(ecrit_fichier(dossier.filePath(QStringLiteral("Probelog.prm")), contenu));
+    }
+    QProcess* prepare(QStringList arguments, const QString& locale = QStringLiteral("fr_FR")) {
+        processus = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), maison.path()); // the documents folder of the run
+        env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        processus->setProcessEnvironment(env);
+        processus->setProgram(chemin_binaire(QStringLiteral("probelog")));
+        processus->setArguments(QStringList{QStringLiteral("--sans-fenetre"),
+                                            QStringLiteral("--reglages"), dossier.path(),
+                                            QStringLiteral("--locale"), locale} +
+                                arguments);
+        return processus.get();
+    }
+    Resultat termine() {
+        Resultat r;
+        EXPECT_TRUE(processus->waitForFinished(60000));
+        r.code = processus->exitStatus() == QProcess::NormalExit ? processus->exitCode() : -1;
+        r.sortie = QString::fromUtf8(processus->readAllStandardOutput());
+        r.erreurs = QString::fromUtf8(processus->readAllStandardError());
+        return r;
+    }
+    Resultat lance(QStringList arguments, const QString& locale = QStringLiteral("fr_FR")) {
+        prepare(std::move(arguments), locale)->start();
+        return termine();
+    }
+    QString chemin(const char* nom) const { return dossier.filePath(QString::fromUtf8(nom)); }
+    static QList<QByteArray> lignes_crlf(const QByteArray& contenu) {
+        QList<QByteArray> lignes = contenu.split('\n');
+        for (int i = 0; i + 1 < lignes.size(); ++i)
+            EXPECT_TRUE(lignes[i].endsWith('\r')) << i;
+        EXPECT_TRUE(lignes.last().isEmpty()); // CR LF after the last line too
+        lignes.removeLast();
+        for (QByteArray& l : lignes)
+            l.chop(1);
+        return lignes;
+    }
+
+    QTemporaryDir dossier, maison;
+    std::unique_ptr<QProcess> processus;
+};
+
+inline QByteArray impression(int i) {
+    return "26.09.2009 04:19:" + QByteArray::number(10 + i) +
+           "\r\nMulti 3430\r\nTetraCon 925\r\nCond " + QByteArray::number(500 + i) +
+           " \xB5S/cm 22.9 \xB0"
+           "C\r\nC = 0.475 1/cm, Tref25, nLF\r\n\r\n"
+           "_____________________________\r\n";
+}
+
+class Execution_port : public Execution {
+protected:
+    void SetUp() override {
+        Execution::SetUp();
+        ASSERT_TRUE(paire.demarre()) << "socat";
+    }
+    // `n` records 300 ms apart, the first one once the port had time to open.
+    void envoie(int n, std::function<void()> ensuite = {}) {
+        QList<QPair<int, QByteArray>> envois;
+        for (int i = 0; i < n; ++i)
+            envois.append({i == 0 ? 2500 : 300, impression(i)});
+        paire.simule(envois, std::move(ensuite));
+    }
+    QStringList arguments(QStringList suite) const {
+        return QStringList{QStringLiteral("--port"), paire.programme, QStringLiteral("--sortie"),
+                           chemin("port.txt")} +
+               suite;
+    }
+    int points_du_fichier() { return int(lignes_crlf(lit_fichier(chemin("port.txt"))).size()) - 1; }
+    Paire_pty paire;
+};
