@@ -76,12 +76,3 @@ void BM_decode_une_journee(benchmark::State& state, bool avec_t0) {
 BENCHMARK_CAPTURE(BM_decode_une_journee, ligne_de_base, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_decode_une_journee, demi_journee_de_tracage, true)
     ->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    regional::initialise(QLocale(QStringLiteral("fr_FR")));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -173,14 +173,3 @@ void BM_fenetre_reconstruit(benchmark::State& etat) {
 BENCHMARK(BM_fenetre_reconstruit)->Arg(5)->Arg(0)->ArgName("item")->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    regional::initialise(QLocale(QStringLiteral("fr_FR")));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

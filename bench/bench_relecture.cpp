@@ -93,14 +93,3 @@ void BM_relecture_une_journee(benchmark::State& etat) {
 BENCHMARK(BM_relecture_une_journee)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // The runner's setting: its report handles Qt's events, printf writes '.'.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -65,15 +65,3 @@ BENCHMARK(BM_retrace_une_bande)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMil
 BENCHMARK(BM_retrace_deux_bandes)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// The renderer draws text: it needs a GUI application, without a display.
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    regional::initialise(QLocale(QStringLiteral("fr_FR")));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
