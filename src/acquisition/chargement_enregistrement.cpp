@@ -270,9 +270,11 @@ bool lit_lignes_enregistrement(QList<QByteArray> lignes, TFichier_enregistrement
         // No row: the header goes, the first new point writes a fresh one (a file holds one).
         lignes.removeAt(entete);
     }
-    decodees.parametres = lignes;
-    if (entete == 1) decodees.parametres.removeFirst();
     decodees.principales = std::move(lignes);
+    // The mirror leaves out a link test's first line; otherwise both lists share one storage,
+    // as during an acquisition.
+    decodees.parametres = decodees.principales;
+    if (entete == 1) decodees.parametres.removeFirst();
     return true;
 }
 
