@@ -12,6 +12,13 @@ QByteArrayView TListe_lignes::vue(qsizetype i) const {
 
 TListe_lignes& TListe_lignes::operator=(const QList<QByteArray>& lignes) {
     clear();
+    // The exact room at once: a loaded file of a million lines would otherwise keep up to half
+    // of its storage unused, left over from the doubling of the appends.
+    qsizetype taille = 0;
+    for (const QByteArray& ligne : lignes)
+        taille += ligne.size();
+    stockage->texte.reserve(taille);
+    stockage->fins.reserve(lignes.size());
     for (const QByteArray& ligne : lignes)
         append(ligne);
     return *this;
