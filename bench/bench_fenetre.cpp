@@ -14,6 +14,7 @@
 #include "acquisition/programme.h"
 #include "app/fenetre_principale.h"
 #include "parametres/fichiers_parametres.h"
+#include "programme_demo.h"
 #include "util/regional.h"
 #include "util/texte.h"
 
@@ -25,14 +26,7 @@ void BM_fenetre_demonstration_rapide(benchmark::State& etat) {
     const auto deja = std::int32_t(etat.range(0));
     QTemporaryDir reglages, travail;
     TProgramme programme;
-    programme.dossier_reglages = reglages.path();
-    charge_parametres(programme);
-    programme.tableau.remplit_exemple();
-    programme.tableau.actualise_multimetre(programme.multimetre_actif);
-    programme.config_com = programme.tableau.compose_config_com();
-    programme.reglages.mode_demo = true;
-    programme.reglages.demo_rapide = true;
-    programme.reglages.repertoire_travail = avec_antislash(travail.path());
+    prepare_demo_rapide(programme, reglages.path(), travail.path());
     TForm1 fenetre(programme);
     fenetre.relie_fenetres(nullptr, nullptr);
     fenetre.applique_reglages();

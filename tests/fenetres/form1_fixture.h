@@ -14,6 +14,7 @@
 #include "app/fenetre_principale.h"
 #include "outils_tests.h"
 #include "parametres/fichiers_parametres.h"
+#include "programme_demo.h"
 #include "util/cp1252.h"
 #include "util/texte.h"
 
@@ -23,15 +24,8 @@ class Form1Test : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(reglages.isValid() && travail.isValid());
-        programme.dossier_reglages = reglages.path();
-        charge_parametres(programme);
-        programme.tableau.remplit_exemple();
-        programme.tableau.actualise_multimetre(programme.multimetre_actif);
-        programme.config_com = programme.tableau.compose_config_com();
-        programme.reglages.mode_demo = true;
-        programme.reglages.demo_rapide = true;
+        prepare_demo_rapide(programme, reglages.path(), travail.path());
         programme.reglages.nom_blocnote = "";
-        programme.reglages.repertoire_travail = avec_antislash(travail.path());
         form1 = std::make_unique<TForm1>(programme);
         form1->fin_programme = [this](int code) { code_de_fin = code; };
         // Editors and file viewers are not started from the tests.

@@ -22,6 +22,7 @@
 #include "graphes/vue_graphe.h"
 #include "outils_tests.h"
 #include "parametres/fichiers_parametres.h"
+#include "programme_demo.h"
 
 namespace {
 
@@ -299,15 +300,8 @@ class Form3AcquisitionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(reglages.isValid() && travail.isValid());
-        programme.dossier_reglages = reglages.path();
-        charge_parametres(programme);
-        programme.tableau.remplit_exemple();
-        programme.tableau.actualise_multimetre(programme.multimetre_actif);
-        programme.config_com = programme.tableau.compose_config_com();
-        programme.reglages.mode_demo = true;
-        programme.reglages.demo_rapide = true;
+        prepare_demo_rapide(programme, reglages.path(), travail.path());
         programme.reglages.ph_ox_3sondes = true;
-        programme.reglages.repertoire_travail = avec_antislash(travail.path());
         form1 = std::make_unique<TForm1>(programme);
         form1->ouverture_fichier = [](const QString&) {};
         form3 = std::make_unique<TForm3>(programme, form1.get());
