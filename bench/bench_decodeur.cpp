@@ -60,7 +60,7 @@ void BM_decode_une_journee(benchmark::State& state, bool avec_t0) {
             programme.etat.heure_t0 = instant.addSecs(nb_enregistrements / 2);
         }
         TRapport rapport;
-        TContexte_decodage contexte{"26.09.2009 04:19:39", {}};
+        TContexte_decodage contexte("26.09.2009 04:19:39");
         state.ResumeTiming();
         for (const QString& ligne : lignes)
             decode_enregistrement(programme, rapport, TVariante_decodeur::caracteres, ligne,

@@ -19,17 +19,16 @@ double echelle_micro(const TEtat_acquisition& etat) {
 
 bool secondes(const TStock_mesures& stock, std::int32_t n, double& t) {
     if (n < 1 || n > stock.nb_mesures) return false;
-    qint64 s = 0;
-    if (!lit_secondes_point(stock.point(n), s)) return false;
-    t = double(s);
+    const qint64 instant = stock.point(n).instant;
+    if (instant == instants::aucun) return false;
+    t = double(instant) / 1000.0;
     return true;
 }
 
-// The t0 button's time on the scale of the point times: local wall clock, whole seconds as the
-// point texts are written, so a point decoded at t0 is at 0.
+// The t0 button's instant on the scale of the points', to the millisecond.
 bool secondes_t0(const QDateTime& t0, double& t) {
     if (!t0.isValid()) return false;
-    t = double(t0.date().toJulianDay()) * 86400.0 + t0.time().msecsSinceStartOfDay() / 1000;
+    t = double(t0.toMSecsSinceEpoch()) / 1000.0;
     return true;
 }
 
@@ -386,10 +385,19 @@ QList<QByteArray> lignes_fichier_bilan(const TProgramme& programme) {
     return lignes;
 }
 
+const char* const nom_ligne_t0_utc = "t0 (injection, UTC)";
+
 bool ecrit_fichier_bilan(const QString& chemin, const TProgramme& programme) {
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly)) return false;
-    for (const QByteArray& ligne : lignes_fichier_bilan(programme)) {
+    QList<QByteArray> lignes = lignes_fichier_bilan(programme);
+    const TEtat_acquisition& etat = programme.etat;
+    lignes << QByteArray(nom_ligne_t0_utc) + '\t' +
+                  (etat.t0_marque() && etat.heure_t0.isValid()
+                       ? etat.heure_t0.toUTC().toString(Qt::ISODateWithMs).toLatin1()
+                       : QByteArray()) +
+                  '\t';
+    for (const QByteArray& ligne : lignes) {
         fichier.write(ligne);
         fichier.write("\r\n", 2);
     }

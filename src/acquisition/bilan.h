@@ -94,4 +94,8 @@ QString chemin_fichier_bilan(const QString& chemin_enregistrement);
 // sign, an empty value for a result that cannot be given.
 QList<QByteArray> lignes_fichier_bilan(const TProgramme& programme);
 // Written beside and renamed over, CR LF after every line. False when it could not be written.
+// After the lines above, the file keeps t0 to the millisecond (the record file's times are
+// whole seconds): "t0 (injection, UTC)<TAB>2026-12-13T09:20:03.456Z<TAB>".
 bool ecrit_fichier_bilan(const QString& chemin, const TProgramme& programme);
+// The name of that line.
+extern const char* const nom_ligne_t0_utc;

@@ -287,7 +287,8 @@ void rejoue_lignes(TProgramme& programme, TRapport& rapport, QStringList lignes)
 void rejoue(TProgramme& programme, TRapport& rapport, TSource_lignes& source) {
     TEtat_acquisition& etat = programme.etat;
     etat.relecture = true;
-    etat.ligne_relecture = 4;
+    // Every line: the ones that hold no record (a log's preamble) are ignored by the decoder.
+    etat.ligne_relecture = 0;
     // The running values and the decoded lines stay hidden while the log is replayed.
     static const char* const pendant_relecture[] = {"Memo2", "Label_val_grand1", "Label_val_grand2",
                                                     "Label_zero", "Label_hauteur"};

@@ -23,10 +23,11 @@ constexpr int bloc_max_caracteres = 65536;
 // two are, else 0. `dates` gets the three stamps, one a line.
 int controle_dates_bloc(const QString& bloc, QString& dates);
 
-// Replays an instrument's own log through the line loop: its lines from index 4 on, the line
-// "fin" being added at the end; the points and decoded lines are those of the replay.
+// Replays an instrument's own log through the line loop: all its lines, the line "fin" being
+// added at the end; the points and decoded lines are those of the replay, each point timed by
+// the instrument's stamp.
 void rejoue_lignes(TProgramme& programme, TRapport& rapport, QStringList lignes);
-// The same from a source that hands the log's lines from etat.ligne_relecture on (set to 4
+// The same from a source that hands the log's lines from etat.ligne_relecture on (set to 0
 // here) and ends on the line "fin" or at the end of the log (TSource_fichier_relecture).
 void rejoue(TProgramme& programme, TRapport& rapport, TSource_lignes& source);
 

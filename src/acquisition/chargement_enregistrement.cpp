@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "acquisition/bilan.h"
 #include "acquisition/decodeur.h"
 #include "acquisition/traceur.h"
 #include "util/cp1252.h"
@@ -130,6 +131,15 @@ qint64 secondes_hms(const char* d, const char* f) {
     return parties[0] * 3600 + parties[1] * 60 + parties[2];
 }
 
+// The time since t0 of a row: "hh:mm:ss", or "-hh:mm:ss" for a point stamped before t0.
+bool lit_depuis_t0(const char* d, const char* f, qint64& secondes) {
+    const bool negatif = d < f && *d == '-';
+    secondes = secondes_hms(negatif ? d + 1 : d, f);
+    if (secondes < 0) return false;
+    if (negatif) secondes = -secondes;
+    return true;
+}
+
 } // namespace
 
 QList<QByteArray> decoupe_lignes(const QByteArray& brut) {
@@ -202,6 +212,10 @@ bool lit_lignes_enregistrement(QList<QByteArray> lignes, TFichier_enregistrement
 
     TChamps champs;
     std::int32_t n = 0;
+    // The rows' local times become instants with the time-zone rules of the PC, in order.
+    instants::TFuseau fuseau;
+    instants::TLecteur_heures lecteur(fuseau);
+    qint64 precedent = instants::aucun;
     for (qsizetype k = entete + 1; k < c; ++k) {
         if (progression && (k % pas_progression) == 0 && !progression(k, c)) {
             resultat = TFichier_enregistrement();
@@ -211,7 +225,10 @@ bool lit_lignes_enregistrement(QList<QByteArray> lignes, TFichier_enregistrement
         const QByteArray& ligne = lignes.at(k);
         decoupe_champs(ligne.constData(), ligne.constData() + ligne.size(), champs);
         TMesure& point = stock.mesures[size_t(++n)];
-        point.fixe_heure(QByteArrayView(champs.debut[1], champs.fin[1] - champs.debut[1]));
+        const QByteArrayView heure(champs.debut[1], champs.fin[1] - champs.debut[1]);
+        point.fixe_heure(heure);
+        point.instant = lecteur.lit(heure, precedent);
+        if (point.instant != instants::aucun) precedent = point.instant;
         try {
             point.grandeur1 = lit_nombre(champs.debut[5], champs.fin[5]);
             point.grandeur2 = lit_nombre(champs.debut[6], champs.fin[6]);
@@ -231,11 +248,13 @@ bool lit_lignes_enregistrement(QList<QByteArray> lignes, TFichier_enregistrement
         if (resultat.premier_point_tracage == 0 && champs.fin[4] > champs.debut[4]) {
             // t0 was marked: the time of this point minus its time since t0.
             resultat.premier_point_tracage = n;
-            const qint64 depuis_t0 = secondes_hms(champs.debut[4], champs.fin[4]);
-            QDateTime instant;
-            if (depuis_t0 >= 0 &&
-                regional::lit_date_heure(depuis_1252(point.texte_heure()), instant))
-                resultat.heure_t0 = instant.addSecs(-depuis_t0);
+            qint64 depuis_t0 = 0;
+            if (lit_depuis_t0(champs.debut[4], champs.fin[4], depuis_t0) &&
+                point.instant != instants::aucun) {
+                resultat.depuis_t0_premier = depuis_t0;
+                resultat.heure_t0 =
+                    QDateTime::fromMSecsSinceEpoch(point.instant - depuis_t0 * 1000);
+            }
         }
     }
     stock.nb_mesures = n;
@@ -286,7 +305,29 @@ bool lit_fichier_enregistrement(const QString& chemin, TFichier_enregistrement& 
         resultat.erreur = QStringLiteral("Impossible d'ouvrir le fichier %1").arg(chemin);
         return false;
     }
-    return lit_lignes_enregistrement(decoupe_lignes(fichier.readAll()), resultat, progression);
+    if (!lit_lignes_enregistrement(decoupe_lignes(fichier.readAll()), resultat, progression))
+        return false;
+    precise_t0_par_bilan(chemin, resultat);
+    return true;
+}
+
+void precise_t0_par_bilan(const QString& chemin_enregistrement, TFichier_enregistrement& fichier) {
+    if (fichier.premier_point_tracage <= 0 || !fichier.heure_t0.isValid()) return;
+    QFile bilan(chemin_fichier_bilan(chemin_enregistrement));
+    if (bilan.size() > 65536 || !bilan.open(QIODevice::ReadOnly)) return;
+    const QByteArray nom = QByteArray(nom_ligne_t0_utc) + '\t';
+    for (const QByteArray& ligne : decoupe_lignes(bilan.readAll())) {
+        if (!ligne.startsWith(nom)) continue;
+        const QByteArray valeur = ligne.mid(nom.size()).split('\t').value(0);
+        const QDateTime t0 = QDateTime::fromString(QString::fromLatin1(valeur), Qt::ISODateWithMs);
+        if (!t0.isValid()) return;
+        // The row's time since t0 was written in whole seconds from this t0: a summary of
+        // another test does not agree with it.
+        const qint64 ecart = fichier.stock.point(fichier.premier_point_tracage).instant -
+                             t0.toMSecsSinceEpoch() - fichier.depuis_t0_premier * 1000;
+        if (ecart >= 0 && ecart < 1000) fichier.heure_t0 = t0.toLocalTime();
+        return;
+    }
 }
 
 void adopte_fichier_enregistrement(TProgramme& programme, TRapport& rapport,

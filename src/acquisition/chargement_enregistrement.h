@@ -54,6 +54,7 @@ struct TFichier_enregistrement {
     // time of t0 worked out from it (invalid when the time texts could not be read).
     std::int32_t premier_point_tracage = 0;
     QDateTime heure_t0;
+    qint64 depuis_t0_premier = 0; // that point's time since t0, whole seconds as written
 
     QString erreur; // why it could not be read, for the operator (in French); empty when read
 };
@@ -73,6 +74,10 @@ bool lit_lignes_enregistrement(QList<QByteArray> lignes, TFichier_enregistrement
 // The same from a file; "Impossible d'ouvrir le fichier <path>" when it cannot be read.
 bool lit_fichier_enregistrement(const QString& chemin, TFichier_enregistrement& resultat,
                                 const TProgression_lecture& progression = {});
+
+// t0 to the millisecond from the summary file written beside the record file, when it holds
+// one that agrees with the rows (the rows keep whole seconds only).
+void precise_t0_par_bilan(const QString& chemin_enregistrement, TFichier_enregistrement& fichier);
 
 // Makes a read file the program's: its store, its decoded lines (counted as saved: they are on
 // disk already), the running results of its points (extremes, t0), reprise set so that "Start

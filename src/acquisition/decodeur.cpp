@@ -38,12 +38,12 @@ QString groupe_milliers(std::int32_t n) {
     return chiffres;
 }
 
-// hh:mm:ss of the time-of-day part of a duration (25 hours show as 01:00:00).
-QByteArray hms(qint64 secondes) {
-    secondes = std::llabs(secondes) % 86400;
+// hh:mm:ss of a time of day, n seconds after midnight.
+QByteArray heure_du_jour(qint64 n) {
+    n %= 86400;
     char tampon[16];
-    std::snprintf(tampon, sizeof tampon, "%02d:%02d:%02d", int(secondes / 3600),
-                  int(secondes / 60 % 60), int(secondes % 60));
+    std::snprintf(tampon, sizeof tampon, "%02d:%02d:%02d", int(n / 3600), int(n / 60 % 60),
+                  int(n % 60));
     return QByteArray(tampon);
 }
 
@@ -57,12 +57,16 @@ QString format_g31(double valeur) {
     return QString::fromLatin1(tampon);
 }
 
-// Wall-clock difference of two PC times, as the texts of the points show them: no time zone is
-// consulted on the per-point path. An unset time counts as no difference.
-qint64 ecart_ms(const QDateTime& depuis, const QDateTime& jusqua) {
-    if (!depuis.isValid() || !jusqua.isValid()) return 0;
-    return (jusqua.date().toJulianDay() - depuis.date().toJulianDay()) * 86400000 +
-           (jusqua.time().msecsSinceStartOfDay() - depuis.time().msecsSinceStartOfDay());
+// Seconds between two records that the active instrument announces; 1 when its cell is empty
+// or unreadable.
+double intervalle_annonce(const TProgramme& programme) {
+    double attendu = 1;
+    try {
+        attendu = en_reel(programme.tableau.lit_cellule_active("intervalle", 0));
+    } catch (const ErreurConversion&) {
+        // The cell only feeds a warning and the spacing of unstamped records: 1 s.
+    }
+    return std::isfinite(attendu) && attendu > 0 ? attendu : 1;
 }
 
 QByteArray en_octets(const QString& texte) {
@@ -225,20 +229,57 @@ QByteArray cherche_decimales(const QByteArray& table_decimales, const QByteArray
 void verifie_intervalles(const TProgramme& programme, TRapport& rapport) {
     const double mesure = programme.etat.intervalle_mesure;
     if (mesure < 0) return;
-    double attendu = 1;
-    try {
-        attendu = en_reel(programme.tableau.lit_cellule_active("intervalle", 0));
-    } catch (const ErreurConversion&) {
-        // The cell only feeds a warning: an unreadable one counts as 1 s.
-    }
-    if (attendu == 0) attendu = 1;
-    double r = mesure / attendu;
+    double r = mesure / intervalle_annonce(programme);
     if (r == 0) r = 1;
     if (1 / r > r) r = 1 / r;
     // Shown while the ratio is off; a corrected "intervalle" takes it away.
     rapport.visible("Label7", r > 1.2);
     rapport.texte("Label7", r > 1.2 ? QStringLiteral("? rapport des intervalles ") + format_g31(r)
                                     : QString());
+}
+
+qint64 instant_point(TProgramme& programme, TContexte_decodage& contexte, std::int32_t n,
+                     qint64 arrivee) {
+    using instants::aucun;
+    const qint64 precedent = n >= 2 ? programme.stock.point(n - 1).instant : aucun;
+    QDate date;
+    qint64 ms_jour = 0;
+    const bool horodate =
+        instants::lit_horodatage(QString::fromLatin1(contexte.texte_heure), date, ms_jour);
+    // The stamp read as if it were UTC: the instrument's clock knows no clock change.
+    const qint64 naif =
+        horodate ? QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms_jour)), Qt::UTC)
+                       .toMSecsSinceEpoch()
+                 : aucun;
+    const qint64 naif_precedent = n == contexte.indice_horodate ? contexte.horodatage_avant_dernier
+                                                                : contexte.horodatage_dernier;
+    // A record without a stamp of its own leaves the previous one in place: not a new stamp.
+    const bool nouveau = horodate && (naif_precedent == aucun || naif > naif_precedent);
+    if (n != contexte.indice_horodate) {
+        contexte.horodatage_avant_dernier = contexte.horodatage_dernier;
+        contexte.indice_horodate = n;
+    }
+    contexte.horodatage_dernier = nouveau ? naif : aucun;
+
+    qint64 instant = arrivee;
+    if (programme.etat.relecture) {
+        if (nouveau)
+            instant = contexte.fuseau.instant_local(date, ms_jour, precedent);
+        else if (precedent != aucun)
+            instant = precedent + std::llround(intervalle_annonce(programme) * 1000);
+        return instant;
+    }
+    bool fiable = false;
+    if (nouveau && contexte.decalage_instrument != aucun) {
+        const qint64 c = naif + contexte.decalage_instrument;
+        fiable =
+            c <= arrivee + 1000 && c >= arrivee - 60000 && (precedent == aucun || c > precedent);
+        if (fiable) instant = c;
+    }
+    if (!fiable) contexte.decalage_instrument = nouveau ? arrivee - naif : aucun;
+    // A point never comes before the one it follows.
+    if (precedent != aucun && instant < precedent) instant = precedent;
+    return instant;
 }
 
 bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_decodeur variante,
@@ -344,9 +385,17 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
         etat.prefixe_courant = prefixe;
         rapport.texte("Label_multiple_courant", depuis_1252(prefixe));
     }
-    if (n == 2) contexte.heure_point2 = t;
-    if (n == 12 && !demo_caracteres) {
-        etat.intervalle_mesure = ecart_ms(contexte.heure_point2, t) / 1000.0 / 10.0;
+    const qint64 arrivee = t.toMSecsSinceEpoch();
+    // The demonstration's rows count one second a point whatever the PC clock did; the point
+    // keeps the row's time, so that the area shown is the one the saved file gives.
+    const qint64 instant =
+        demo_caracteres
+            ? contexte.fuseau.instant_local(t.date(), (n % 86400) * 1000LL,
+                                            n >= 2 ? stock.point(n - 1).instant : instants::aucun)
+            : instant_point(programme, contexte, n, arrivee);
+    if (n == 2) contexte.instant_point2 = instant;
+    if (n == 12 && !demo_caracteres && contexte.instant_point2 != instants::aucun) {
+        etat.intervalle_mesure = (instant - contexte.instant_point2) / 1000.0 / 10.0;
         verifie_intervalles(programme, rapport);
     }
 
@@ -354,10 +403,13 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
     const QString texte_affiche = regional::format_fixe(g1, 8, etat.nb_decimales.toInt());
     const int decimales_fichier = cherche_decimales(reglages.nb_decimale_1, "F", "4").toInt();
 
-    // As regional::texte_date_heure writes it: the short date, one space, hh:mm:ss.
-    const TContexte_decodage::TDate_ecrite& date = date_ecrite(contexte, t);
+    // As regional::texte_date_heure writes it: the short date, one space, hh:mm:ss; the PC's
+    // local time of the point's instant.
+    const QDateTime local =
+        instant == arrivee || demo_caracteres ? t : contexte.fuseau.local(instant);
+    const TContexte_decodage::TDate_ecrite& date = date_ecrite(contexte, local);
     char hms_t[9] = {' '};
-    ajoute_hms(hms_t + 1, t.time().hour(), t.time().minute(), t.time().second());
+    ajoute_hms(hms_t + 1, local.time().hour(), local.time().minute(), local.time().second());
     QByteArray heure_octets;
     heure_octets.reserve(date.octets.size() + 9);
     heure_octets += date.octets;
@@ -368,14 +420,12 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
         ph = 7.1 + QRandomGenerator::global()->bounded(100) / 100.0;
         ox = 80 + QRandomGenerator::global()->bounded(2000) / 100.0;
     }
-    // The demonstration's rows count one second a point whatever the PC clock did; the point
-    // keeps the row's time, so that the area shown is the one the saved file gives.
     QByteArray heure_demo;
     if (demo_caracteres) {
         heure_demo.reserve(date.octets.size() + 9);
         heure_demo += date.octets;
         heure_demo += ' ';
-        heure_demo += hms(n);
+        heure_demo += heure_du_jour(n);
     }
     TMesure& point = stock.point(n);
     point.fixe_heure(demo_caracteres ? heure_demo : heure_octets);
@@ -383,6 +433,7 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
     point.grandeur2 = g2;
     point.ph = ph;
     point.ox = ox;
+    point.instant = instant;
     rapport.point_ajoute(n, point);
 
     if (n == 1) {
@@ -396,7 +447,12 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
     }
 
     QByteArray colonne4;
-    if (etat.est_point_tracage(n)) colonne4 = hms(ecart_ms(etat.heure_t0, t) / 1000);
+    if (etat.est_point_tracage(n)) {
+        // The demonstration's time since t0 is the PC's, as the t0 button's.
+        const qint64 depuis = demo_caracteres ? arrivee : instant;
+        colonne4 = instants::duree_hms(
+            etat.heure_t0.isValid() ? (depuis - etat.heure_t0.toMSecsSinceEpoch()) / 1000 : 0);
+    }
     QByteArray fin_ligne;
     fin_ligne.reserve(64);
     fin_ligne += colonne4;

@@ -7,6 +7,7 @@
 #include "acquisition/diagnostic_decodage.h"
 #include "acquisition/programme.h"
 #include "acquisition/rapport.h"
+#include "util/instants.h"
 
 // The two variants share one body: the line loop's decoder and the character-stream (and
 // demonstration) decoder.
@@ -14,8 +15,22 @@ enum class TVariante_decodeur { lignes, caracteres };
 
 // What a loop run keeps from one call to the next.
 struct TContexte_decodage {
-    QByteArray texte_heure; // the latest instrument time text
-    QDateTime heure_point2; // PC time of point 2, for the interval check at point 12
+    explicit TContexte_decodage(QByteArray texte_heure = {})
+        : texte_heure(std::move(texte_heure)) {}
+
+    QByteArray texte_heure;                  // the latest instrument time text
+    qint64 instant_point2 = instants::aucun; // for the interval check at point 12
+
+    instants::TFuseau fuseau;
+    // The instrument's clock during a live acquisition: what to add to its stamps (read as if
+    // they were UTC) to get the PC's clock, measured at the first stamped point and again
+    // whenever a stamp cannot be trusted; aucun until then.
+    qint64 decalage_instrument = instants::aucun;
+    // The stamps of the latest two points (read as if UTC), to tell a new stamp from the one
+    // a record without its own left behind.
+    std::int32_t indice_horodate = 0;
+    qint64 horodatage_dernier = instants::aucun;
+    qint64 horodatage_avant_dernier = instants::aucun;
 
     // The date part of the points' times changes once a day: its text is kept rather than
     // formatted again at every point.
@@ -48,6 +63,15 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
 // the active instrument's "intervalle": Label7 shows "? rapport des intervalles <r>" while the
 // ratio is above 1.2 either way, and is hidden otherwise (the cell was corrected).
 void verifie_intervalles(const TProgramme& programme, TRapport& rapport);
+
+// The instant of point n, just decoded at `arrivee` on the PC clock. In a replayed log, the
+// instrument's stamp read as a local time (without a new stamp: the previous point's instant
+// plus the instrument's "intervalle"). Live, the stamp translated to the PC clock by the offset
+// measured at the first point, as long as it lags the arrival by at most a minute, leads it by
+// at most a second and moves on from the previous point; otherwise the arrival, and the offset
+// is measured again.
+qint64 instant_point(TProgramme& programme, TContexte_decodage& contexte, std::int32_t n,
+                     qint64 arrivee);
 
 // The axis limits widened (and graduated) as a point of these values would widen them.
 void elargit_axes(TMultimetre& m, TRapport& rapport, double g1, double g2);

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "acquisition/bilan.h"
+#include "util/instants.h"
 
-// One measurement point. Kept compact (no allocation, 56 bytes): a multi-day acquisition holds
+// One measurement point. Kept compact (no allocation, 64 bytes): a multi-day acquisition holds
 // millions of them.
 struct TMesure {
     // The time text keeps at most 80 characters, up to its first NUL.
@@ -25,6 +26,9 @@ struct TMesure {
     double grandeur2;
     double ph;
     double ox;
+    // When the point was measured, in milliseconds since 1970 UTC (instants::aucun when its
+    // time is unknown): every duration is worked out from it, never from the text.
+    qint64 instant = instants::aucun;
 
     QByteArrayView vue_heure() const;
     QByteArray texte_heure() const { return vue_heure().toByteArray(); }

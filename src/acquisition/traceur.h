@@ -3,10 +3,6 @@
 #include "acquisition/programme.h"
 #include "acquisition/rapport.h"
 
-// A point's time as wall-clock seconds (the short date, then hh:mm:ss); false when the text
-// cannot be read with the current regional settings.
-bool lit_secondes_point(const TMesure& point, qint64& secondes);
-
 // Mean of quantity 1 over the latest min(k, nb_mesures) points; 0 without points.
 double moyenne_dernieres(const TStock_mesures& stock, int k);
 

@@ -20,6 +20,7 @@
 #include "acquisition/journal_acquisition.h"
 #include "acquisition/lance_acquisition.h"
 #include "acquisition/source_fichier.h"
+#include "acquisition/t0_apres_coup.h"
 #include "app/graphes_sans_fenetre.h"
 #include "app/rapport_execution.h"
 #include "parametres/fichiers_parametres.h"
@@ -162,6 +163,7 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
             dit_erreur(options.ouvrir + QStringLiteral(" : ") + fichier_charge.erreur);
             return 1;
         } else {
+            precise_t0_par_bilan(options.ouvrir, fichier_charge);
             charge = true;
         }
     }
@@ -209,6 +211,30 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
         // reading mode cannot read.
         fin_anormale = rapport.raison_arret.isEmpty();
         ferme_com_acquisition(programme, rapport);
+    }
+
+    // t0 marked afterwards on a replayed log or an opened file that no acquisition continued.
+    bool erreur_t0 = false;
+    const bool acquisition_continuee = options.demo >= 0 || !options.port.isEmpty();
+    if ((rejoue || charge) && !acquisition_continuee &&
+        (options.t0 >= 0 || !options.t0_heure.isEmpty())) {
+        QString erreur;
+        bool marque = false;
+        if (options.t0 >= 0) {
+            marque = marque_t0_au_point(programme, rapport, options.t0, erreur);
+        } else {
+            const qint64 instant = lit_heure_t0(options.t0_heure);
+            if (instant == instants::aucun)
+                erreur = QStringLiteral("« %1 » n'est pas une date et une heure jj/mm/aaaa "
+                                        "hh:mm:ss")
+                             .arg(options.t0_heure);
+            else
+                marque = marque_t0_a_l_instant(programme, rapport, instant, erreur);
+        }
+        if (!marque) {
+            dit_erreur(QStringLiteral("t0 non marqué : ") + erreur);
+            erreur_t0 = true;
+        }
     }
 
     // Save, then tell what was done.
@@ -293,6 +319,7 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
     for (const QByteArray& ligne : lignes_fichier_bilan(programme))
         sortie << depuis_1252(ligne) << '\n';
     sortie.flush();
+    if (erreur_t0) return 1;
     if (fin_anormale) {
         dit_erreur(QStringLiteral("acquisition interrompue avant la fin demandée ; les mesures "
                                   "reçues sont enregistrées"));

@@ -187,7 +187,7 @@ private:
     void FileListBox1DblClick(const QString& nom);
     void repertoire_disparu();
     void connecte_ouverture();
-    void charge_fichier_enregistrement(const QString& nom, QList<QByteArray> lignes,
+    void charge_fichier_enregistrement(const QString& chemin, QList<QByteArray> lignes,
                                        QProgressDialog& progression);
     void relit_fichier_auto(const QString& nom, const QList<QByteArray>& lignes, int longueur);
     void montre_memo3(const QList<QByteArray>& lignes);

@@ -196,7 +196,7 @@ void TForm1::ouvre_fichier(const QString& chemin, int genre) {
     };
     if (genre == 1) {
         if (longueur == 0)
-            charge_fichier_enregistrement(nom, std::move(lignes), progression);
+            charge_fichier_enregistrement(chemin, std::move(lignes), progression);
         else if (confirme(QStringLiteral(" problème avec le fichier <") + nom +
                           QStringLiteral(">\n\n il semble que c'est un fichier d'acquisition "
                                          "Automatique du multimètre  \n\n le traiter ainsi ?\n\n"
@@ -211,7 +211,7 @@ void TForm1::ouvre_fichier(const QString& chemin, int genre) {
                           QStringLiteral(">\n\n il semble que c'est un fichier ProbeLOG  "
                                          "(vérifier ce repère dans les paramètres)\n\n Traiter "
                                          "comme un fichier ProbeLOG ?\n\n")))
-            charge_fichier_enregistrement(nom, std::move(lignes), progression);
+            charge_fichier_enregistrement(chemin, std::move(lignes), progression);
     }
 }
 
@@ -229,9 +229,10 @@ void TForm1::montre_memo3(const QList<QByteArray>& lignes) {
     Memo3->raise();
 }
 
-void TForm1::charge_fichier_enregistrement(const QString& nom, QList<QByteArray> lignes,
+void TForm1::charge_fichier_enregistrement(const QString& chemin, QList<QByteArray> lignes,
                                            QProgressDialog& progression) {
     TCurseur_attente attente;
+    const QString nom = QFileInfo(chemin).fileName();
     Label22->setText(nom);
     colore(Label22, couleur_texte(CheckBox_y2));
     // Nothing of the program changes until the file is read whole.
@@ -249,6 +250,7 @@ void TForm1::charge_fichier_enregistrement(const QString& nom, QList<QByteArray>
                                      fichier.erreur + QStringLiteral("\n\nrien n'a été chargé."));
         return;
     }
+    precise_t0_par_bilan(chemin, fichier);
     adopte_fichier_enregistrement(programme, rapport(), std::move(fichier), nom);
     if (form3) {
         // The four charts show the file's points, not an earlier test's.

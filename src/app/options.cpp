@@ -65,8 +65,15 @@ TOptions analyse_options(const QStringList& arguments) {
         QStringLiteral("NOM"));
     const QCommandLineOption t0(
         QStringLiteral("t0"),
-        QStringLiteral("Sans fenêtre : marque t0 quand K points sont stockés."),
+        QStringLiteral("Sans fenêtre : marque t0 quand K points sont stockés ; avec --ouvrir ou "
+                       "--rejouer, à l'instant du point K (le dernier point de la ligne de "
+                       "base)."),
         QStringLiteral("K"));
+    const QCommandLineOption t0_heure(
+        QStringLiteral("t0-heure"),
+        QStringLiteral("Sans fenêtre, avec --ouvrir ou --rejouer : marque t0 à cette date et "
+                       "heure locales."),
+        QStringLiteral("jj/mm/aaaa hh:mm:ss"));
     const QCommandLineOption points(
         QStringLiteral("points"),
         QStringLiteral("Sans fenêtre, port série : s'arrête après N points."), QStringLiteral("N"));
@@ -125,6 +132,7 @@ TOptions analyse_options(const QStringList& arguments) {
                   calcul,       image_graphes, ouvrir,         comme,
                   masse,        facteur_k});
     p.addOption(sans_reconnexion);
+    p.addOption(t0_heure);
 
     // The help text names the program from the application object; the command line may be
     // checked before that object exists (to report a usage error without a display).
@@ -170,6 +178,10 @@ TOptions analyse_options(const QStringList& arguments) {
     };
     entier(demo, "demo", o.demo);
     entier(t0, "t0", o.t0);
+    if (p.isSet(t0_heure)) {
+        o.t0_heure = p.value(t0_heure);
+        if (o.t0 >= 0) o.erreur = QStringLiteral("--t0 et --t0-heure s'excluent");
+    }
     entier(points, "points", o.points);
     if (p.isSet(duree)) {
         bool ok = false;

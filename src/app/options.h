@@ -17,6 +17,7 @@ struct TOptions {
     QString comme;                                 // --comme probelog|auto (empty: by content)
     QString port;                                  // --port NOM
     int t0 = -1;                                   // --t0 K
+    QString t0_heure;                              // --t0-heure "jj/mm/aaaa hh:mm:ss"
     int points = -1;                               // --points N
     double duree = -1;                             // --duree SECONDES
     QString sortie;                                // --sortie FICHIER

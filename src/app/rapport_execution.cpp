@@ -40,7 +40,10 @@ void TRapport_execution::traite_evenements() {
     }
     TEtat_acquisition& etat = programme.etat;
     const std::int32_t n = programme.stock.nb_mesures;
-    if (options.t0 >= 0 && !etat.t0_marque() && n >= options.t0) marque_t0(programme);
+    // Live only: a replayed log or an opened file gets its t0 afterwards, at a point's instant.
+    if (options.t0 >= 0 && !etat.t0_marque() && n >= options.t0 && !etat.relecture &&
+        (options.demo >= 0 || !options.port.isEmpty()))
+        marque_t0(programme);
     if (signal_recu) arrete(QStringLiteral("interrompu"));
     if (options.points >= 0 && n >= options.points) arrete(QStringLiteral("points"));
     if (options.duree >= 0 && chrono.isValid() && chrono.elapsed() >= options.duree * 1000)

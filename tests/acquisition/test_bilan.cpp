@@ -269,7 +269,7 @@ TEST(BilanDirect, PointRemplaceCompteUneSeuleFois) {
     const char* heures[] = {"", "01/05/2024 14:00:00", "01/05/2024 14:00:10",
                             "01/05/2024 14:00:20"};
     for (int i = 1; i <= 3; ++i) {
-        p.stock.point(i).fixe_heure(heures[i]);
+        fixe_heure_lue(p.stock.point(i), heures[i]);
         p.stock.point(i).grandeur1 = 100;
     }
     Locale_temporaire fr(QStringLiteral("fr_FR"));
@@ -293,8 +293,8 @@ TEST(BilanDirect, PicInfimeNeDonnePasDePartInfinie) {
     TProgramme p;
     p.etat.indice_t0 = 1;
     p.stock.nb_mesures = 2;
-    p.stock.point(1).fixe_heure("01/05/2024 14:00:00");
-    p.stock.point(2).fixe_heure("01/05/2024 14:00:10");
+    fixe_heure_lue(p.stock.point(1), "01/05/2024 14:00:00");
+    fixe_heure_lue(p.stock.point(2), "01/05/2024 14:00:10");
     p.stock.point(1).grandeur1 = p.stock.point(2).grandeur1 = 1e-308;
     calcule_bilan(p, 1, 1);
     calcule_bilan(p, 2, 1);

@@ -171,7 +171,7 @@ TEST_F(Boucle_lignes_essai, RelectureDesLignes4A8JusquaFin) {
     EXPECT_EQ(programme.etat.ligne_relecture, 10);
 }
 
-TEST_F(Boucle_lignes_essai, RejoueUnFichierAutomatiqueDepuisLaLigne4) {
+TEST_F(Boucle_lignes_essai, RejoueUnFichierAutomatiqueDesSaPremiereLigne) {
     QStringList fichier = {QStringLiteral("en-tête 1"), QStringLiteral("en-tête 2"),
                            QStringLiteral("Cond 999 \u00B5S/cm 1.0 \u00B0C"),
                            QStringLiteral("26.09.2009 04:19:30")};
@@ -193,12 +193,20 @@ TEST_F(Boucle_lignes_essai, RejoueUnFichierAutomatiqueDepuisLaLigne4) {
     for (const QString& objet : caches)
         EXPECT_TRUE(rapport.visibles.value(objet, false)) << objet.toStdString();
     EXPECT_TRUE(rapport.actifs.value(QStringLiteral("Button_stop"), false));
-    ASSERT_EQ(nb_mesures(), 3);
-    EXPECT_DOUBLE_EQ(g1(1), 600);
-    EXPECT_DOUBLE_EQ(g1(3), 602);
+    // Every record is a point, the one among the first lines included; the lines that hold
+    // none are ignored.
+    ASSERT_EQ(nb_mesures(), 4);
+    EXPECT_DOUBLE_EQ(g1(1), 999);
+    EXPECT_DOUBLE_EQ(g1(2), 600);
+    EXPECT_DOUBLE_EQ(g1(4), 602);
     EXPECT_FALSE(programme.etat.relecture);
-    EXPECT_EQ(rapport.texte_de("Label_n"), QStringLiteral("n = 3"));
-    EXPECT_EQ(programme.lignes.principales.size(), 4); // header and three rows
+    EXPECT_EQ(rapport.texte_de("Label_n"), QStringLiteral("n = 4"));
+    EXPECT_EQ(programme.lignes.principales.size(), 5); // header and four rows
+    // Each point is timed by the instrument's stamp, shown in column 1 as a PC time.
+    EXPECT_EQ(programme.stock.point(2).instant - programme.stock.point(1).instant, 10000);
+    EXPECT_EQ(programme.stock.point(4).instant - programme.stock.point(2).instant, 2000);
+    EXPECT_TRUE(programme.lignes.principales.at(2).startsWith("26/09/2009 04:19:40\t2\t"))
+        << programme.lignes.principales.at(2).constData();
 }
 
 TEST(Decompte_bouton_go, CompteCinqSecondesPuisTexteDInjection) {

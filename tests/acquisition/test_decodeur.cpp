@@ -52,7 +52,7 @@ TEST_F(Decodeur_essai, EnteteEtLigneOctetParOctetSelonLaLocaleEtLeSigneDesFichie
         neuf.reglages.signe_decimal_fichier = c.signe_fichier;
         neuf.horloge = programme.horloge;
         Rapport_essai r;
-        TContexte_decodage ctx{"26.09.2009 04:19:39", {}};
+        TContexte_decodage ctx("26.09.2009 04:19:39");
 
         ASSERT_TRUE(
             decode_enregistrement(neuf, r, TVariante_decodeur::caracteres, ligne("1234.6"), ctx));
@@ -125,7 +125,7 @@ TEST_F(Decodeur_essai, ChangementDeGammeRameneALUniteDesPremiersPoints) {
         neuf.multimetre_actif = programme.multimetre_actif;
         neuf.reglages = programme.reglages;
         Rapport_essai r;
-        TContexte_decodage ctx{"04:19:39", {}};
+        TContexte_decodage ctx("04:19:39");
         for (int i = 0; i < 3; ++i)
             ASSERT_TRUE(decode_enregistrement(neuf, r, TVariante_decodeur::caracteres,
                                               ligne(c.valeur_initiale, c.unite_initiale), ctx));
@@ -318,7 +318,7 @@ TEST_F(Decodeur_essai, LigneAvecSonHeureRemplaceLeDernierPointEnModeLignes) {
         neuf.multimetre_actif = programme.multimetre_actif;
         neuf.reglages = programme.reglages;
         Rapport_essai r;
-        TContexte_decodage ctx{"04:19:39", {}};
+        TContexte_decodage ctx("04:19:39");
         ASSERT_TRUE(decode_enregistrement(neuf, r, c.variante, ligne("500"), ctx));
         ASSERT_TRUE(decode_enregistrement(neuf, r, c.variante, avec_heure, ctx));
         EXPECT_EQ(neuf.stock.nb_mesures, c.nb_attendu);
@@ -373,7 +373,9 @@ TEST_F(Decodeur_essai, ColonneHeureTracageDepuisT0) {
         const char* attendu;
     } cas[] = {{0, "01/05/2024 14:00:00", "00:00:00"},
                {3725, "01/05/2024 15:02:05", "01:02:05"},
-               {25 * 3600, "02/05/2024 15:00:00", "01:00:00"}};
+               // Hours keep counting beyond a day.
+               {25 * 3600, "02/05/2024 15:00:00", "25:00:00"},
+               {171 * 3600 + 15 * 60, "08/05/2024 17:15:00", "171:15:00"}};
     for (const Cas& c : cas) {
         maintenant = programme.etat.heure_t0.addSecs(c.secondes_depuis_t0);
         ASSERT_TRUE(decode(ligne("500")));
@@ -425,7 +427,7 @@ TEST_F(Decodeur_essai, TroisSondesAjoutentPhEtOxygene) {
         neuf.reglages.ph_ox_3sondes = c.trois_sondes;
         neuf.reglages.signe_decimal_fichier = c.signe;
         Rapport_essai r;
-        TContexte_decodage ctx{"04:19:39", {}};
+        TContexte_decodage ctx("04:19:39");
         ASSERT_TRUE(decode_enregistrement(neuf, r, TVariante_decodeur::caracteres, ligne_3s, ctx));
         EXPECT_TRUE(neuf.lignes.principales[0].endsWith(c.fin_entete));
         EXPECT_TRUE(neuf.lignes.principales[1].endsWith(c.fin_ligne));
@@ -485,12 +487,14 @@ TEST_F(Decodeur_essai, ControleDesIntervallesAuPoint12) {
         QDateTime horloge = maintenant;
         neuf.horloge = [&horloge] { return horloge; };
         Rapport_essai r;
-        TContexte_decodage ctx{"04:19:39", {}};
+        TContexte_decodage ctx("04:19:39");
         for (int n = 1; n <= 12; ++n) {
             if (n == 12) horloge = maintenant.addSecs(c.secondes_2_a_12);
             ASSERT_TRUE(decode_enregistrement(neuf, r, c.variante, ligne("500"), ctx));
         }
-        EXPECT_EQ(ctx.heure_point2, maintenant);
+        if (!c.demo) {
+            EXPECT_EQ(ctx.instant_point2, maintenant.toMSecsSinceEpoch());
+        }
         if (c.label7) {
             EXPECT_TRUE(r.visibles.value(QStringLiteral("Label7")));
             EXPECT_EQ(r.texte_de("Label7"), QString::fromLatin1(c.label7));
@@ -535,7 +539,7 @@ TEST_F(Decodeur_essai, LesAxesSuiventLesValeurs) {
         neuf.multimetre_actif = programme.multimetre_actif;
         neuf.reglages = programme.reglages;
         Rapport_essai r;
-        TContexte_decodage ctx{"04:19:39", {}};
+        TContexte_decodage ctx("04:19:39");
         ASSERT_TRUE(decode_enregistrement(neuf, r, TVariante_decodeur::caracteres,
                                           ligne(c.valeur1, "\xB5S/cm", c.valeur2), ctx));
         const TMultimetre& m = neuf.multimetre_actif;

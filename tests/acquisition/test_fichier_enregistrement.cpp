@@ -286,5 +286,5 @@ TEST_F(Sauvegarde, BilanEcritACoteDuFichierEtEchecQuiFaitRecommencer) {
         << contenu.constData();
     EXPECT_TRUE(contenu.contains("\r\nd\xE9"
                                  "bit\t\tL/s\r\n"));
-    EXPECT_TRUE(contenu.endsWith("\r\n\xE9tat\t\t\r\n"));
+    EXPECT_TRUE(contenu.endsWith("\r\n\xE9tat\t\t\r\nt0 (injection, UTC)\t\t\r\n"));
 }

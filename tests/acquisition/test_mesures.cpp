@@ -47,8 +47,8 @@ TEST(Stock_mesures, RemplacementGardeUneMargeDeDixMille) {
 }
 
 TEST(Stock_mesures, PointCompactEtHeureCoupeeA80Caracteres) {
-    // A million points must stay under 60 MB.
-    EXPECT_LE(sizeof(TMesure) * 1000000, 60u * 1000 * 1000);
+    // A million points, each with its instant, must stay under 64 MB.
+    EXPECT_LE(sizeof(TMesure) * 1000000, 64u * 1000 * 1000);
     TMesure m{};
     m.fixe_heure(QByteArray(200, 'x'));
     EXPECT_EQ(m.texte_heure(), QByteArray(80, 'x'));

@@ -152,8 +152,8 @@ TEST_F(Traceur, HeureIllisibleOuVideDonneUnPasNul) {
         p.etat.base = 100;
         p.etat.nb_decimales = "0";
         p.stock.nb_mesures = 2;
-        p.stock.point(1).fixe_heure(c.heure_precedente);
-        p.stock.point(2).fixe_heure(c.heure_courante);
+        fixe_heure_lue(p.stock.point(1), c.heure_precedente);
+        fixe_heure_lue(p.stock.point(2), c.heure_courante);
         p.stock.point(2).grandeur1 = 200;
         Rapport_essai r;
         EXPECT_NO_THROW(calcule_traceur(p, r));

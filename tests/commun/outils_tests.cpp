@@ -30,3 +30,10 @@ bool ecrit_fichier(const QString& chemin, const QByteArray& contenu) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     return f.write(contenu) == contenu.size();
 }
+
+void fixe_heure_lue(TMesure& point, const QByteArray& texte) {
+    point.fixe_heure(texte);
+    instants::TFuseau fuseau;
+    instants::TLecteur_heures lecteur(fuseau);
+    point.instant = lecteur.lit(texte, instants::aucun);
+}

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QString>
 
+#include "acquisition/mesures.h"
 #include "util/regional.h"
 
 // Puts the regional settings of a locale in place for the life of the object, then restores
@@ -24,3 +25,7 @@ QString chemin_binaire(const QString& relatif);
 // Whole content of a file as bytes ("" when missing).
 QByteArray lit_fichier(const QString& chemin);
 bool ecrit_fichier(const QString& chemin, const QByteArray& contenu);
+
+// A point's time as a loaded file gives it: the text, and the instant read from it with the
+// current regional settings and the PC's time zone.
+void fixe_heure_lue(TMesure& point, const QByteArray& texte);

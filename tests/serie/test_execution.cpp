@@ -299,7 +299,12 @@ TEST_F(Execution, BilanApresLesCinqLignesEtACoteDeLaSortie) {
     const QList<QByteArray> bilan = lignes_crlf(lit_fichier(chemin("demo_bilan.txt")));
     ASSERT_FALSE(bilan.isEmpty());
     QHash<QString, QByteArray> valeurs;
-    for (int i = 0; i < bilan.size(); ++i) {
+    // The file's last line keeps t0 to the millisecond for a reopening; it is not printed.
+    ASSERT_TRUE(bilan.last().startsWith("t0 (injection, UTC)\t")) << bilan.last().constData();
+    EXPECT_TRUE(QDateTime::fromString(QString::fromLatin1(bilan.last().split('\t').value(1)),
+                                      Qt::ISODateWithMs)
+                    .isValid());
+    for (int i = 0; i + 1 < bilan.size(); ++i) {
         const QList<QByteArray> champs = bilan[i].split('\t');
         ASSERT_EQ(champs.size(), 3) << bilan[i].constData();
         valeurs.insert(depuis_1252(champs[0] + '|' + champs[2]), champs[1]);
