@@ -220,16 +220,20 @@ TResultats_bilan resultats_bilan(const TProgramme& programme) {
     // Final once the latest values all come after the peak, their mean is back under 2 % of
     // it, and the peak stands clear of the baseline's own noise (a noise spike before the
     // tracer arrives is no peak).
-    const bool pic_net = r.pic_valide && c.pic > 10 * c.dispersion_base;
+    const bool pic_net = r.pic_valide && c.pic > ecarts_types_pic_net * c.dispersion_base;
+    r.pic_net = pic_net && c.pic >= part_base_pic_net * std::fabs(r.base);
     const bool apres_pic = etat.bilan.dernier_indice - c.indice_pic >= nb_valeurs_recentes;
     r.provisoire = !(pic_net && apres_pic && r.integrale > 0 && r.part_valide &&
                      c.exces_recent < part_fin_de_courbe * c.pic);
-    if (r.masse.etat == TEtat_saisie::valide && r.facteur_k.etat == TEtat_saisie::valide &&
-        r.integrale > 0) {
-        // M in g -> mg; k . integral in mg/L . s: Q in L/s.
-        const double q = r.masse.valeur * 1000.0 / (r.facteur_k.valeur * r.integrale);
-        r.debit_valide = fini(q) && q > 0;
-        if (r.debit_valide) r.debit = q;
+    if (r.masse.etat == TEtat_saisie::valide && r.facteur_k.etat == TEtat_saisie::valide) {
+        r.debit_en_attente = true;
+        if (r.pic_net && r.integrale > 0) {
+            r.debit_en_attente = false;
+            // M in g -> mg; k . integral in mg/L . s: Q in L/s.
+            const double q = r.masse.valeur * 1000.0 / (r.facteur_k.valeur * r.integrale);
+            r.debit_valide = fini(q) && q > 0;
+            if (r.debit_valide) r.debit = q;
+        }
     }
     return r;
 }
@@ -289,6 +293,7 @@ QString compose(const TResultats_bilan& r, const char* entre_lignes) {
     static const QString metres_cubes = QStringLiteral(" m³/s)");
     static const QString pic = QStringLiteral("pic à t0+");
     static const QString complete = QStringLiteral("courbe complète");
+    static const QString tiret_attente = QStringLiteral("Q = —");
     const char* separateur = "   ";
     TLigne l;
     l << integrale;
@@ -302,6 +307,9 @@ QString compose(const TResultats_bilan& r, const char* entre_lignes) {
         }
         l << " pour ";
         l.nombre(r.masse.valeur) << " g";
+    } else if (r.debit_en_attente) {
+        // The integral is still the baseline's noise: no figure yet.
+        l << separateur << tiret_attente;
     }
     l << entre_lignes;
     if (r.pic_valide) {

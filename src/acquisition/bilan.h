@@ -42,6 +42,10 @@ struct TBilan_tracage {
 inline constexpr int nb_valeurs_recentes = 60;
 // The curve counts as complete once the current excess is under this share of the peak.
 inline constexpr double part_fin_de_courbe = 0.02;
+// A peak clear of the baseline: this many standard deviations of the baseline points, and this
+// share of the baseline's level (a meter's resolution and drift are of that order).
+inline constexpr double ecarts_types_pic_net = 10;
+inline constexpr double part_base_pic_net = 0.01;
 
 // A number typed by the operator: empty, unreadable, zero or negative, or good.
 enum class TEtat_saisie { vide, illisible, non_positif, valide };
@@ -76,8 +80,12 @@ struct TResultats_bilan {
     double part_restante = 0; // current excess, % of the peak
     bool provisoire = true;
     TSaisie masse, facteur_k; // g, mg/L per µS/cm
+    // The peak stands clear of the baseline: at least 10 times its standard deviation and 1 %
+    // of its level. Before that the integral is noise and no discharge is given.
+    bool pic_net = false;
     bool debit_valide = false;
-    double debit = 0; // L/s
+    bool debit_en_attente = false; // mass and k given, the curve not yet clear: "Q = —"
+    double debit = 0;              // L/s
 };
 TResultats_bilan resultats_bilan(const TProgramme& programme);
 

@@ -305,6 +305,10 @@ void rejoue(TProgramme& programme, TRapport& rapport, TSource_lignes& source) {
 
     for (const char* objet : pendant_relecture)
         rapport.visible(objet, true);
+    // The whole log is drawn to fit, as an opened file.
+    if (programme.stock.nb_mesures > 0)
+        ajuste_axes(programme.multimetre_actif, rapport, etat.min_lu1, etat.max_lu1, etat.min_lu2,
+                    etat.max_lu2);
     const QString n = nombre_groupe(programme.stock.nb_mesures);
     rapport.texte("Label_n", QStringLiteral("n = ") + n);
     rapport.texte("Form2.Label_n", n);

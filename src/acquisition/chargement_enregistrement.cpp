@@ -348,9 +348,9 @@ void adopte_fichier_enregistrement(TProgramme& programme, TRapport& rapport,
     etat.max_lu2 = fichier.max_lu2;
     etat.min_lu2 = fichier.min_lu2;
     if (n > 0) {
-        // The axes take in the whole file, as they would have during its acquisition.
-        elargit_axes(programme.multimetre_actif, rapport, etat.max_lu1, etat.max_lu2);
-        elargit_axes(programme.multimetre_actif, rapport, etat.min_lu1, etat.min_lu2);
+        // The whole test is drawn to fit: a small wave is not a flat line on the table's axes.
+        ajuste_axes(programme.multimetre_actif, rapport, etat.min_lu1, etat.max_lu1, etat.min_lu2,
+                    etat.max_lu2);
         rapport.texte("Label_y1_max_lu", regional::format_fixe(etat.max_lu1, 5, 1));
         rapport.texte("Label_y1_min_lu", regional::format_fixe(etat.min_lu1, 5, 1));
         rapport.texte("Label_y2_max_lu", regional::format_fixe(etat.max_lu2, 5, 1));

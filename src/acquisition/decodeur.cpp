@@ -205,6 +205,37 @@ void elargit_axes(TMultimetre& m, TRapport& rapport, double g1, double g2) {
     suivi_axes(m, rapport, g1, g2);
 }
 
+void ajuste_axes(TMultimetre& m, TRapport& rapport, double min1, double max1, double min2,
+                 double max2) {
+    const char* const edits[3][3] = {{},
+                                     {"Edit_min_y1", "Edit_max_y1", "Edit_y1_graduation"},
+                                     {"Edit_min_y2", "Edit_max_y2", "Edit_y2_graduation"}};
+    const double extremes[3][2] = {{}, {min1, max1}, {min2, max2}};
+    for (int q = 1; q <= 2; ++q) {
+        double bas = extremes[q][0], haut = extremes[q][1];
+        if (!(bas <= haut) || !std::isfinite(bas) || !std::isfinite(haut)) continue;
+        if (haut == bas) {
+            // A flat record still gets a readable axis around its value.
+            const double marge = bas == 0 ? 1 : std::fabs(bas) * 0.05;
+            bas -= marge;
+            haut += marge;
+        }
+        const double pas = pas_graduation(bas, haut);
+        double y_min = std::floor(bas / pas) * pas;
+        double y_max = std::ceil(haut / pas) * pas;
+        if (y_max <= y_min) y_max = y_min + pas;
+        // Limits such as 0.30000000000000004 show as the graduation does.
+        y_min = QByteArray::number(y_min, 'g', 12).toDouble();
+        y_max = QByteArray::number(y_max, 'g', 12).toDouble();
+        m.y_min[q] = y_min;
+        m.y_max[q] = y_max;
+        m.y_graduation[q] = pas;
+        rapport.texte(edits[q][0], regional::format_general(y_min));
+        rapport.texte(edits[q][1], regional::format_general(y_max));
+        rapport.texte(edits[q][2], regional::format_general(pas));
+    }
+}
+
 QByteArray cherche_decimales(const QByteArray& table_decimales, const QByteArray& cle,
                              const QByteArray& defaut) {
     QByteArray table = table_decimales;

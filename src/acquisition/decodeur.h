@@ -75,3 +75,9 @@ qint64 instant_point(TProgramme& programme, TContexte_decodage& contexte, std::i
 
 // The axis limits widened (and graduated) as a point of these values would widen them.
 void elargit_axes(TMultimetre& m, TRapport& rapport, double g1, double g2);
+
+// The axes of a whole test shown at once (a file opened, a log replayed): narrowed as well as
+// widened to the extremes of its two quantities, on whole graduations of about a tenth of the
+// range.
+void ajuste_axes(TMultimetre& m, TRapport& rapport, double min1, double max1, double min2,
+                 double max2);

@@ -260,6 +260,52 @@ TEST_F(Bilan, BruitAvantLeTraceurNEstPasUneCourbeComplete) {
     EXPECT_TRUE(resultats().provisoire);
 }
 
+TEST_F(Bilan, PasDeDebitTantQueLePicResteDansLeBruit) {
+    // Right after t0 the integral is the baseline's noise: a discharge from it would read
+    // thousands of m³/s. "Q = —" until the peak stands 10 standard deviations and 1 % of the
+    // baseline above it.
+    struct Cas {
+        const char* nom;
+        double bruit; // the baseline 400 ± bruit, and the tracing points the same
+        double exces; // of one tracing point
+        bool debit;
+    } cas[] = {
+        {"bruit_seul", 2, 2.5, false},
+        {"sous_dix_ecarts_types", 2, 15, false},
+        {"pic_net", 2, 40, true},
+        {"ligne_plate_sous_1_pourcent", 0, 3.9, false},
+        {"ligne_plate_au_dessus_de_1_pourcent", 0, 4.5, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        reinitialise_acquisition(programme.stock, programme.etat);
+        programme.lignes.efface();
+        for (int i = 0; i < 100; ++i) {
+            const double v = 400 + (i % 2 ? c.bruit : -c.bruit);
+            ASSERT_TRUE(decode(Decodeur_essai::ligne(QByteArray::number(v, 'f', 1).constData())));
+            maintenant = maintenant.addSecs(1);
+        }
+        marque_t0();
+        for (int i = 0; i < 30; ++i) {
+            const double v = 400 + (i == 10 ? c.exces : i % 2 ? c.bruit : -c.bruit);
+            ASSERT_TRUE(decode(Decodeur_essai::ligne(QByteArray::number(v, 'f', 1).constData())));
+            maintenant = maintenant.addSecs(1);
+        }
+        const TResultats_bilan r = resultats();
+        ASSERT_GT(r.integrale, 0);
+        EXPECT_EQ(r.debit_valide, c.debit);
+        const QString ligne = texte_bilan(r);
+        EXPECT_EQ(ligne.contains(QStringLiteral("Q = —")), !c.debit) << ligne.toStdString();
+        EXPECT_EQ(ligne.contains(QStringLiteral(" L/s")), c.debit) << ligne.toStdString();
+        for (const QByteArray& l : lignes_fichier_bilan(programme)) {
+            if (l.startsWith("d\xE9"
+                             "bit\t")) {
+                EXPECT_EQ(l.split('\t').value(1).isEmpty(), !c.debit);
+            }
+        }
+    }
+}
+
 TEST(BilanDirect, PointRemplaceCompteUneSeuleFois) {
     // In line mode a record that carries its own time replaces the latest point: the sums
     // take its new value, not both.
