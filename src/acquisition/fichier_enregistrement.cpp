@@ -7,6 +7,7 @@
 #include "acquisition/bilan.h"
 #include "util/cp1252.h"
 #include "util/ecriture_sure.h"
+#include "util/nom_fichier.h"
 #include "util/texte.h"
 
 QString prefixe_fichier(const TReglages& reglages, const QDateTime& maintenant) {
@@ -33,8 +34,9 @@ qint64 ecart_lu(const TExtremes_affiches& extremes) {
 }
 
 QString nom_fichier_enregistrement(const QString& prefixe, std::int32_t nb_mesures, qint64 ecart) {
-    return prefixe + QLatin1Char(' ') + QString::number(nb_mesures) + QStringLiteral("_enreg_") +
-           QString::number(ecart) + QStringLiteral("µS.txt");
+    return nom_fichier_sur(partie_tapee_du_nom(prefixe) + QLatin1Char(' ') +
+                           QString::number(nb_mesures) + QStringLiteral("_enreg_") +
+                           QString::number(ecart) + QStringLiteral("µS.txt"));
 }
 
 QString dossier_enregistrement(const QString& repertoire_travail, bool sauvegarde_auto) {

@@ -31,13 +31,15 @@ struct TResultat_sauvegarde {
     bool ecrit() const { return !chemin.isEmpty(); }
 };
 
-// The prefix of the names: the prefix text without trailing spaces ("demo" in demonstration
-// mode), preceded by the date and time "yyyy-MM-dd hh'H'mm''ss" when asked. Empty: no file.
+// The prefix of the names: the prefix text as typed, without trailing spaces ("demo" in
+// demonstration mode), preceded by the date and time "yyyy-MM-dd hh'H'mm''ss" when asked. Empty:
+// no file.
 QString prefixe_fichier(const TReglages& reglages, const QDateTime& maintenant);
 // Range of quantity 1 read so far, from the two captions, rounded half to even; 0 when either
 // is not a number.
 qint64 ecart_lu(const TExtremes_affiches& extremes);
-// P + " " + N + "_enreg_" + D + "µS.txt".
+// P + " " + N + "_enreg_" + D + "µS.txt", made a name that every system accepts in the folder
+// (nom_fichier_sur): "F1/F2" is written "F1-F2". The header inside keeps the prefix as typed.
 QString nom_fichier_enregistrement(const QString& prefixe, std::int32_t nb_mesures, qint64 ecart);
 // The folder of saves on demand, or its "sauvegarde_auto" subfolder (native separators, no
 // trailing separator for the subfolder).

@@ -18,6 +18,7 @@
 #include "acquisition/rapport.h"
 #include "util/cp1252.h"
 #include "util/ecriture_sure.h"
+#include "util/nom_fichier.h"
 #include "util/texte.h"
 
 const QString fin_nom_journal = QStringLiteral(" en_cours.txt");
@@ -31,8 +32,8 @@ QString dossier_journaux(const QString& repertoire_travail) {
 
 QString nom_journal(const QDateTime& debut, const QString& prefixe) {
     QString nom = debut.toString(QStringLiteral("yyyy-MM-dd hh'H'mm''ss"));
-    if (!prefixe.isEmpty()) nom += QLatin1Char(' ') + prefixe;
-    return nom + fin_nom_journal;
+    if (!prefixe.isEmpty()) nom += QLatin1Char(' ') + partie_tapee_du_nom(prefixe);
+    return nom_fichier_sur(nom + fin_nom_journal);
 }
 
 namespace {
@@ -98,7 +99,7 @@ bool TJournal_acquisition::ouvre(const TProgramme& programme) {
             depuis_synchro.start();
             return true;
         }
-        // A prefix with characters the system refuses in names: the date alone.
+        // A name the file system still refuses (one of its own rules): the date alone.
         erreur_ = QStringLiteral("Impossible de créer le fichier %1 : %2")
                       .arg(QDir::toNativeSeparators(chemin),
                            raison_echec_ecriture(dossier, fichier.errorString()));

@@ -77,7 +77,8 @@ private:
 // of the user's documents folder when no working folder is set.
 QString dossier_journaux(const QString& repertoire_travail);
 
-// "<yyyy-MM-dd hh'H'mm''ss> <prefix> en_cours.txt": the operator recognises the test.
+// "<yyyy-MM-dd hh'H'mm''ss> <prefix> en_cours.txt": the operator recognises the test. The
+// prefix as typed; the name is made one that every system accepts (nom_fichier_sur).
 QString nom_journal(const QDateTime& debut, const QString& prefixe);
 // Journals end with this.
 extern const QString fin_nom_journal;

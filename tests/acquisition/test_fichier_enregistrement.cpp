@@ -9,6 +9,7 @@
 #include "acquisition/rapport_memoire.h"
 #include "outils_tests.h"
 #include "util/cp1252.h"
+#include "util/nom_fichier.h"
 
 namespace {
 
@@ -49,6 +50,23 @@ TEST(NomFichierEnregistrement, PrefixeDateNombreEtEcart) {
         {"prefixe_d_espaces_avec_date", false, "   ", true, 0, "max lu", "min lu",
          QStringLiteral("2024-05-01 14H05'30 0_enreg_0µS.txt")},
         {"prefixe_vide_sans_date", false, "", false, 12, "1", "0", QString()},
+        // Typed characters that no file name holds become '-'; the name stays in the folder.
+        {"barre_oblique", false, "Forage F1/F2", true, 1250, " 618,4", " 300,0",
+         QStringLiteral("2024-05-01 14H05'30 Forage F1-F2 1250_enreg_318µS.txt")},
+        {"remontee_sans_date", false, "../x", false, 3, "max lu", "min lu",
+         QStringLiteral("---x 3_enreg_0µS.txt")},
+        {"chemin_windows_sans_date", false, "C:\\P1.", false, 3, "max lu", "min lu",
+         QStringLiteral("C--P1. 3_enreg_0µS.txt")},
+        {"accents", false,
+         "For\xEAt d'Orl\xE9"
+         "ans",
+         true, 3, "max lu", "min lu",
+         QStringLiteral("2024-05-01 14H05'30 Forêt d'Orléans 3_enreg_0µS.txt")},
+        // A name too long for the systems' limit is cut, the end of the name kept.
+        {"nom_tres_long", false, QByteArray(300, 'a'), true, 3, "max lu", "min lu",
+         QStringLiteral("2024-05-01 14H05'30 ") +
+             QString(octets_max_partie_tapee - 20, QLatin1Char('a')) +
+             QStringLiteral(" 3_enreg_0µS.txt")},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -87,14 +87,17 @@ TEST_F(Journal_essai, SuitLesLignesDecodeesEtPartQuandLeFichierEstEcrit) {
 }
 
 TEST_F(Journal_essai, UnEchecDEnregistrementGardeLeJournal) {
-    programme.reglages.prefixe = "Forage/2"; // no such folder: the record file cannot be made
+    programme.reglages.prefixe = "Forage/2";
     programme.reglages.mode_demo = false;
     programme.lignes.ajoute("Forage/2-heure-WTW3430\tn");
     programme.journal->suit(programme, rapport);
     programme.lignes.ajoute("01/05/2024 14:00:02\t1\t\t\t 600,000");
     programme.journal->suit(programme, rapport);
-    // The journal's own name falls back on the date alone.
-    ASSERT_EQ(journaux(), QStringList{QStringLiteral("2024-05-01 14H00'01 en_cours.txt")});
+    // Named after the typed name, made a file name.
+    ASSERT_EQ(journaux(), QStringList{QStringLiteral("2024-05-01 14H00'01 Forage-2 en_cours.txt")});
+    // The working folder has gone with its stick: the record file cannot be made.
+    programme.reglages.repertoire_travail =
+        QDir(travail.path()).filePath(QStringLiteral("cle/retiree/"));
     const TResultat_sauvegarde r = sauve();
     EXPECT_FALSE(r.ecrit());
     EXPECT_FALSE(r.erreur.isEmpty());

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,12 +9,14 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "acquisition/bilan.h"
 #include "app/fenetre_principale.h"
 #include "app/question_3_boutons.h"
 #include "outils_tests.h"
@@ -21,6 +24,10 @@
 #include "util/cp1252.h"
 
 namespace {
+
+// "yyyy-MM-dd hh'H'mm''ss" in front of a file name.
+const QRegularExpression
+    date_heure_de_nom(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\dH\\d\\d'\\d\\d$"));
 
 TEST(Question3Boutons, DispositionDesBoutons) {
     const QString court = QStringLiteral("\n2 options \n\n");
@@ -285,6 +292,93 @@ TEST_F(Ouverture, QuestionsDeControleEtAnnulations) {
     EXPECT_EQ(programme.stock.nb_mesures, 5);
     ouvre(1, chemin("essai.txt"), QMessageBox::No);
     EXPECT_EQ(programme.stock.nb_mesures, 69);
+}
+
+// A borehole name typed with characters that no file name holds: the replayed test is saved by
+// the period and by "Stop + save" in the working folder, under a name every system accepts; the
+// header keeps the name as typed and Label22 shows the file's name.
+TEST_F(Ouverture, NomTapeAvecDesCaracteresInterditsEnregistreDansLeDossierDeTravail) {
+    programme.reglages.save_sans_confirmation = true;
+    struct Cas {
+        QString tape;
+        bool date_heure;
+        QString nom; // in the file's name, after the date when there is one
+    };
+    const Cas cas[] = {
+        {QStringLiteral("Forage F1/F2"), true, QStringLiteral("Forage F1-F2")},
+        {QStringLiteral("P1:P2\\P3"), true, QStringLiteral("P1-P2-P3")},
+        {QStringLiteral("../x"), false, QStringLiteral("---x")},
+        {QStringLiteral(".."), false, QStringLiteral("--")},
+        {QStringLiteral("/tmp/x"), false, QStringLiteral("-tmp-x")},
+        {QStringLiteral("F3."), false, QStringLiteral("F3.")},
+        {QStringLiteral("Forêt d'Orléans"), false, QStringLiteral("Forêt d'Orléans")},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.tape.toStdString());
+        QTemporaryDir racine;
+        const QString travail = QDir(racine.path()).filePath(QStringLiteral("travail"));
+        ASSERT_TRUE(QDir().mkdir(travail));
+        programme.reglages.repertoire_travail = avec_antislash(travail);
+        // Each case a test of its own: a replay as long as the saved one counts as saved.
+        programme.enregistrement = TEtat_enregistrement();
+        form1->Edit_Prefixe->clear();
+        // Typed key by key; keyClicks knows no key for 'ê'.
+        for (const QChar lettre : c.tape)
+            QTest::sendKeyEvent(QTest::Click, form1->Edit_Prefixe, Qt::Key_unknown, QString(lettre),
+                                Qt::NoModifier);
+        ASSERT_EQ(form1->Edit_Prefixe->text(), c.tape);
+        form1->CheckBox_date_heure->setChecked(c.date_heure);
+
+        ouvre(2, chemin("auto.txt"), QMessageBox::No);
+        ASSERT_EQ(programme.stock.nb_mesures, 5);
+        ASSERT_FALSE(programme.lignes.principales.isEmpty());
+        EXPECT_TRUE(programme.lignes.principales[0].startsWith(vers_1252(c.tape) + "-heure-"))
+            << programme.lignes.principales[0].constData();
+        const QString fin = c.nom + QStringLiteral(" 5_enreg_4µS.txt");
+        const auto nom_attendu = [&](const QString& nom) {
+            if (!c.date_heure) return nom == fin;
+            return date_heure_de_nom.match(nom.left(19)).hasMatch() &&
+                   nom.mid(19) == QLatin1Char(' ') + fin;
+        };
+
+        // A failed save would wait for its message box: closed and told instead.
+        QString message;
+        QTimer veille;
+        QObject::connect(&veille, &QTimer::timeout, [&] {
+            if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                message += m->text();
+                m->reject();
+            }
+        });
+        veille.start(20);
+        form1->Button_stop->click();
+        veille.stop();
+        EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        EXPECT_TRUE(form1->Label_echec_sauvegarde->isHidden())
+            << form1->Label_echec_sauvegarde->text().toStdString();
+        const QStringList liste = QDir(travail).entryList({QStringLiteral("*µS.txt")});
+        ASSERT_EQ(liste.size(), 1);
+        EXPECT_TRUE(nom_attendu(liste[0])) << liste[0].toStdString();
+        EXPECT_EQ(form1->Label22->text(), liste[0]);
+        EXPECT_TRUE(QFile::exists(chemin_fichier_bilan(QDir(travail).filePath(liste[0]))));
+        const QByteArray contenu = lit_fichier(QDir(travail).filePath(liste[0]));
+        EXPECT_TRUE(contenu.startsWith(vers_1252(c.tape) + "-heure-"))
+            << contenu.left(80).constData();
+        EXPECT_EQ(contenu.count("\r\n"), 6);
+
+        // The same lines counted as unsaved again, saved by the period into its subfolder.
+        programme.enregistrement.nb_enreg_sauves = 0;
+        form1->Timer1Timer();
+        const QDir dossier_auto(QDir(travail).filePath(QStringLiteral("sauvegarde_auto")));
+        const QStringList periodiques = dossier_auto.entryList({QStringLiteral("*µS.txt")});
+        ASSERT_EQ(periodiques.size(), 1) << form1->Label_echec_sauvegarde->text().toStdString();
+        EXPECT_TRUE(nom_attendu(periodiques[0])) << periodiques[0].toStdString();
+        EXPECT_TRUE(lit_fichier(dossier_auto.filePath(periodiques[0]))
+                        .startsWith(vers_1252(c.tape) + "-heure-"));
+        // Nothing beside the working folder.
+        EXPECT_EQ(QDir(racine.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("travail")});
+    }
 }
 
 TEST_F(Ouverture, FichierIllisibleOuMalForme) {

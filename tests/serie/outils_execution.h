@@ -29,8 +29,9 @@ struct Resultat {
     }
 };
 
-// The runner with its settings folder: a settings file (prefix "Forage1", decimals by prefix,
-// file sign "virgule", the reading mode) and a table whose time marker takes one time of day.
+// The runner with its settings folder: a settings file (prefix "Forage1" unless given, decimals
+// by prefix, file sign "virgule", the reading mode) and a table whose time marker takes one time
+// of day.
 class Execution : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,12 +43,13 @@ protected:
                                      TDemande()),
                   TEnregistrement::enregistre);
     }
-    void ecrit_reglages(const QString& repertoire_travail, int lecture_csv) {
+    void ecrit_reglages(const QString& repertoire_travail, int lecture_csv,
+                        const QByteArray& prefixe = "Forage1") {
         QList<QByteArray> lignes(30);
         lignes[0] = QFile::encodeName(repertoire_travail);
         lignes[6] = "0";
         lignes[10] = QByteArray::number(lecture_csv);
-        lignes[11] = "Forage1";
+        lignes[11] = prefixe;
         lignes[19] = "\xB5=0;m=3;k=1;F=3";
         QByteArray contenu;
         for (const QByteArray& l : lignes)

@@ -3,12 +3,19 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 
+#include "acquisition/bilan.h"
 #include "journal_automatique.h"
 #include "outils_execution.h"
 #include "util/cp1252.h"
+#include "util/nom_fichier.h"
 
 namespace {
+
+// "yyyy-MM-dd hh'H'mm''ss" in front of a file name.
+const QRegularExpression
+    date_heure_de_nom(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\dH\\d\\d'\\d\\d$"));
 
 TEST_F(Execution, Demo400AvecT0A100SousLesDeuxReglagesRegionaux) {
     struct Cas {
@@ -109,6 +116,60 @@ TEST_F(Execution, RejoueLeFichierAutomatiqueDUnMultimetre) {
         ASSERT_EQ(lignes.size(), 6);
         EXPECT_EQ(lignes[5].split('\t')[4], QByteArray(" 604,000"));
         EXPECT_EQ(lignes[5].split('\t')[2], QByteArray("26.09.2009 04:19:44"));
+    }
+}
+
+// A borehole name with characters that no file name holds: the replayed test is saved in the
+// working folder under a name every system accepts, and its header keeps the name as typed.
+TEST_F(Execution, NomDeForageAvecDesCaracteresInterditsEnregistreDansLeDossierDeTravail) {
+    QByteArrayList journal = {"Multi 3430", "fichier auto", "", "entete"};
+    for (int i = 0; i < 5; ++i)
+        journal += {"Cond " + QByteArray::number(600 + i) + " \xB5S/cm 22.9 \xB0" + "C",
+                    "26.09.2009 04:19:" + QByteArray::number(40 + i)};
+    ASSERT_TRUE(ecrit_fichier(chemin("auto.txt"), journal.join("\r\n") + "\r\n"));
+    struct Cas {
+        QString tape;
+        QString nom; // in the file's name, after the date
+    };
+    const Cas cas[] = {
+        {QStringLiteral("Forage F1/F2"), QStringLiteral("Forage F1-F2")},
+        {QStringLiteral("../../x"), QStringLiteral("..-..-x")},
+        {QStringLiteral("..\\..\\x"), QStringLiteral("..-..-x")},
+        {QStringLiteral("/tmp/P1"), QStringLiteral("-tmp-P1")},
+        {QStringLiteral("C:\\essais\\P1:P2"), QStringLiteral("C--essais-P1-P2")},
+        {QStringLiteral("A?B*<C>|\"D\""), QStringLiteral("A-B--C---D-")},
+        {QStringLiteral("F3."), QStringLiteral("F3.")},
+        {QStringLiteral("Forêt d'Orléans n°2"), QStringLiteral("Forêt d'Orléans n°2")},
+        {QString(300, QLatin1Char('a')), QString(octets_max_partie_tapee - 20, QLatin1Char('a'))},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.tape.toStdString());
+        QTemporaryDir racine;
+        const QString travail = QDir(racine.path()).filePath(QStringLiteral("travail"));
+        ASSERT_TRUE(QDir().mkdir(travail));
+        const QByteArray tape = vers_1252(c.tape);
+        ecrit_reglages(travail + QLatin1Char('/'), 0, tape);
+        const Resultat r = lance({QStringLiteral("--rejouer"), chemin("auto.txt")});
+        ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+        // The journal was made too (no complaint) and went with the save.
+        EXPECT_TRUE(r.erreurs.isEmpty()) << r.erreurs.toStdString();
+        const QFileInfo fichier(r.ligne("fichier : "));
+        EXPECT_EQ(QDir(fichier.absolutePath()).canonicalPath(), QDir(travail).canonicalPath());
+        const QString nom = fichier.fileName();
+        EXPECT_TRUE(date_heure_de_nom.match(nom.left(19)).hasMatch()) << nom.toStdString();
+        EXPECT_EQ(nom.mid(19), QLatin1Char(' ') + c.nom + QStringLiteral(" 5_enreg_4µS.txt"));
+        const QList<QByteArray> lignes = lignes_crlf(lit_fichier(fichier.filePath()));
+        ASSERT_EQ(lignes.size(), 6);
+        EXPECT_TRUE(lignes[0].startsWith(tape + "-heure-")) << lignes[0].constData();
+        // The file and its summary; nothing beside the working folder.
+        QStringList attendus{nom, QFileInfo(chemin_fichier_bilan(nom)).fileName()};
+        attendus.sort();
+        EXPECT_EQ(QDir(travail).entryList(QDir::Files, QDir::Name), attendus);
+        EXPECT_TRUE(QDir(QDir(travail).filePath(QStringLiteral("sauvegarde_auto")))
+                        .entryList(QDir::Files)
+                        .isEmpty());
+        EXPECT_EQ(QDir(racine.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("travail")});
     }
 }
 
