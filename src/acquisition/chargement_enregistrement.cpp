@@ -321,11 +321,11 @@ void precise_t0_par_bilan(const QString& chemin_enregistrement, TFichier_enregis
         const QByteArray valeur = ligne.mid(nom.size()).split('\t').value(0);
         const QDateTime t0 = QDateTime::fromString(QString::fromLatin1(valeur), Qt::ISODateWithMs);
         if (!t0.isValid()) return;
-        // The row's time since t0 was written in whole seconds from this t0: a summary of
-        // another test does not agree with it.
+        // The row's time and its time since t0 were both written in whole seconds, cut: within
+        // a second of each other for this t0, a summary of another test does not agree.
         const qint64 ecart = fichier.stock.point(fichier.premier_point_tracage).instant -
                              t0.toMSecsSinceEpoch() - fichier.depuis_t0_premier * 1000;
-        if (ecart >= 0 && ecart < 1000) fichier.heure_t0 = t0.toLocalTime();
+        if (ecart > -1000 && ecart < 1000) fichier.heure_t0 = t0.toLocalTime();
         return;
     }
 }

@@ -294,9 +294,10 @@ qint64 instant_point(TProgramme& programme, TContexte_decodage& contexte, std::i
 
     qint64 instant = arrivee;
     if (programme.etat.relecture) {
-        if (nouveau)
-            instant = contexte.fuseau.instant_local(date, ms_jour, precedent);
-        else if (precedent != aucun)
+        if (nouveau) instant = contexte.fuseau.instant_local(date, ms_jour, precedent);
+        // Without a new stamp, or with one that goes back (a clock set during the log), the
+        // record comes the announced interval after the previous one.
+        if ((!nouveau || instant <= precedent) && precedent != aucun)
             instant = precedent + std::llround(intervalle_annonce(programme) * 1000);
         return instant;
     }

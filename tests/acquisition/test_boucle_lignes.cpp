@@ -171,6 +171,28 @@ TEST_F(Boucle_lignes_essai, RelectureDesLignes4A8JusquaFin) {
     EXPECT_EQ(programme.etat.ligne_relecture, 10);
 }
 
+TEST_F(Boucle_lignes_essai, JournalDUnEnregistrementParLigneLuDesLaDeuxiemeLigne) {
+    // A log with its heading on line 1 and one record per line from line 2: every record is a
+    // point, timed by its own stamp, whatever the PC clock says during the replay.
+    csv();
+    QStringList journal = {QStringLiteral("Multi 3430 ; journal ; 14451527")};
+    const int valeurs[] = {600, 610, 640, 700, 650};
+    for (int i = 0; i < 5; ++i)
+        journal.append(QStringLiteral("26.09.2009 04:%1:00;%2;\u00B5S/cm;Cond")
+                           .arg(10 + i, 2, 10, QLatin1Char('0'))
+                           .arg(valeurs[i]));
+    rejoue_lignes(programme, rapport, journal);
+    ASSERT_EQ(nb_mesures(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_DOUBLE_EQ(g1(i + 1), valeurs[i]);
+        if (i > 0)
+            EXPECT_EQ(programme.stock.point(i + 1).instant - programme.stock.point(i).instant,
+                      60000);
+    }
+    EXPECT_TRUE(programme.lignes.principales.last().startsWith("26/09/2009 04:14:00\t5\t"))
+        << programme.lignes.principales.last().constData();
+}
+
 TEST_F(Boucle_lignes_essai, RejoueUnFichierAutomatiqueDesSaPremiereLigne) {
     QStringList fichier = {QStringLiteral("en-tête 1"), QStringLiteral("en-tête 2"),
                            QStringLiteral("Cond 999 \u00B5S/cm 1.0 \u00B0C"),

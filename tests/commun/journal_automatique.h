@@ -6,6 +6,7 @@
 // the replay tests, the replay benchmark and the measurement script's generator.
 
 #include <QByteArray>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -17,13 +18,14 @@
 
 namespace journal_automatique {
 
-// Record s (from 0): its time is 26.09.2009 00:00:00 plus s seconds, wrapping at midnight so
-// that any number of records keeps one date a block.
+// Record s (from 0): its time is 26.09.2009 00:00:00 plus s seconds, the date moving on at
+// midnight as the instrument's does.
 inline void ajoute_enregistrement(QByteArray& texte, int s) {
     const int jour = s % 86400;
+    const QDate date = QDate(2009, 9, 26).addDays(s / 86400);
     char heure[32];
-    std::snprintf(heure, sizeof heure, "26.09.2009 %02d:%02d:%02d;", jour / 3600, jour / 60 % 60,
-                  jour % 60);
+    std::snprintf(heure, sizeof heure, "%02d.%02d.%04d %02d:%02d:%02d;", date.day(), date.month(),
+                  date.year(), jour / 3600, jour / 60 % 60, jour % 60);
     // A tracer passing: the conductivity climbs and falls back every 2,000 s.
     const int cond = 600 + (s % 2000 < 1000 ? s % 1000 : 1000 - s % 1000) / 3;
     const int dixiemes = 229 + s % 7;

@@ -119,6 +119,60 @@ TEST_F(Execution, RejoueLeFichierAutomatiqueDUnMultimetre) {
     }
 }
 
+// An instrument's log of more than 30 hours, one record a minute, replayed with t0 marked at
+// point 100: the integral and the discharge are those of a trapezoid over the instrument's own
+// times, and the time since t0 keeps counting past a day.
+TEST_F(Execution, RelectureDePlusDe30HeuresAvecT0) {
+    constexpr int k = 100, nb = k + 30 * 60;
+    QByteArrayList journal = {"Multi 3430", "fichier auto"};
+    QList<double> valeurs;
+    const QDateTime debut(QDate(2026, 6, 1), QTime(22, 0, 0), Qt::UTC);
+    for (int n = 1; n <= nb; ++n) {
+        const double heures = (n - k) / 60.0;
+        const double x = (heures - 3) / 1.0;
+        const double v = n <= k ? 400 : std::round((400 + 250 * std::exp(-x * x / 2)) * 10) / 10;
+        valeurs.append(v);
+        journal += {"Cond " + QByteArray::number(v, 'f', 1) + " \xB5S/cm 22.9 \xB0" + "C",
+                    debut.addSecs(60LL * (n - 1))
+                        .toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))
+                        .toLatin1()};
+    }
+    ASSERT_TRUE(ecrit_fichier(chemin("auto.txt"), journal.join("\r\n") + "\r\n"));
+    const Resultat r =
+        lance({QStringLiteral("--rejouer"), chemin("auto.txt"), QStringLiteral("--t0"),
+               QString::number(k), QStringLiteral("--masse"), QStringLiteral("1000"),
+               QStringLiteral("--k"), QStringLiteral("0,486"), QStringLiteral("--sortie"),
+               chemin("relu.txt")});
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    EXPECT_EQ(r.ligne("points : "), QString::number(nb));
+    // The trapezoid from t0 (point k) on, every record 60 s after the previous one.
+    double integrale = 0;
+    for (int n = k; n < nb; ++n)
+        integrale += ((valeurs[n - 1] - 400) + (valeurs[n] - 400)) / 2 * 60;
+    QHash<QByteArray, double> resultats;
+    for (const QString& l : r.sortie.split(QLatin1Char('\n'))) {
+        const QStringList champs = l.split(QLatin1Char('\t'));
+        if (champs.size() == 3)
+            resultats.insert(
+                champs[0].toUtf8() + '|' + champs[2].toUtf8(),
+                QString(champs[1]).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+    }
+    EXPECT_NEAR(resultats.value("intégrale (C-C0)dt|µS/cm.s"), integrale, 5e-4);
+    EXPECT_NEAR(resultats.value("débit|L/s"), 1000.0 * 1000 / (0.486 * integrale), 5e-5);
+    // The first of the largest values (several round to the same tenth at the top).
+    const qsizetype pic = std::max_element(valeurs.begin(), valeurs.end()) - valeurs.begin();
+    EXPECT_NEAR(resultats.value("temps du pic après t0|s"), (pic + 1 - k) * 60.0, 0.05);
+    const QList<QByteArray> lignes = lignes_crlf(lit_fichier(chemin("relu.txt")));
+    ASSERT_EQ(lignes.size(), nb + 1);
+    EXPECT_EQ(lignes[k].split('\t').value(3), QByteArray());
+    EXPECT_EQ(lignes[k + 1].split('\t').value(3), QByteArray("00:01:00"));
+    EXPECT_EQ(lignes[nb].split('\t').value(3), QByteArray("30:00:00"));
+    // Column 1: the instrument's time in the PC's short date format.
+    EXPECT_EQ(
+        lignes[nb].split('\t').value(0),
+        debut.addSecs(60LL * (nb - 1)).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")).toLatin1());
+}
+
 // A borehole name with characters that no file name holds: the replayed test is saved in the
 // working folder under a name every system accepts, and its header keeps the name as typed.
 TEST_F(Execution, NomDeForageAvecDesCaracteresInterditsEnregistreDansLeDossierDeTravail) {
