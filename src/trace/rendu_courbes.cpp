@@ -278,7 +278,9 @@ void trace_bande(TContexte& c, TBande bande, int q, double intervalle, double g)
             p.drawLine(x, geo.T + marge, x, geo.T + geo.B - marge);
             p.setPen(texte);
             ecrit_aligne(p, x, geo.T + geo.B - decalage_temps,
-                         texte_temps(std::int32_t(i), intervalle), 'c', 'L');
+                         texte_secondes(
+                             secondes_depuis_debut(c.programme.stock, std::int32_t(i), intervalle)),
+                         'c', 'L');
         }
 
         // Value grid from min up to max; a step lost in the rounding of huge limits must
@@ -371,7 +373,18 @@ int pas_temps(std::int32_t dernier) {
 }
 
 QString texte_temps(std::int32_t indice, double intervalle) {
-    double secondes = indice == 0 ? 0 : (double(indice) - 1) * intervalle;
+    return texte_secondes(indice == 0 ? 0 : (double(indice) - 1) * intervalle);
+}
+
+double secondes_depuis_debut(const TStock_mesures& stock, std::int32_t indice, double intervalle) {
+    if (indice >= 1 && indice <= stock.nb_mesures) {
+        const qint64 debut = stock.point(1).instant, t = stock.point(indice).instant;
+        if (debut != instants::aucun && t != instants::aucun) return (t - debut) / 1000.0;
+    }
+    return indice == 0 ? 0 : (double(indice) - 1) * intervalle;
+}
+
+QString texte_secondes(double secondes) {
     if (!std::isfinite(secondes)) secondes = 0;
     const auto t = std::int64_t(std::clamp(std::trunc(secondes), -9.0e18, 9.0e18));
     const std::int64_t h = t / 3600;

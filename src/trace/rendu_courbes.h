@@ -92,6 +92,11 @@ int pas_temps(std::int32_t dernier);
 // Elapsed time of index i at `intervalle` seconds a point: 'mm:ss', or 'hh:mm:ss' from one hour
 // on (whole seconds, the fraction dropped).
 QString texte_temps(std::int32_t indice, double intervalle);
+// The same for a number of seconds.
+QString texte_secondes(double secondes);
+// Time of point i after the first point: from their instants when both have one, otherwise at
+// `intervalle` seconds a point.
+double secondes_depuis_debut(const TStock_mesures& stock, std::int32_t indice, double intervalle);
 // Value label: "%5.0f " for a whole graduation, else "%5.<1..3>f " by the graduation.
 QString texte_valeur(double valeur, double graduation);
 // Points per band: about half the width, whatever the number of points; 1 at least.

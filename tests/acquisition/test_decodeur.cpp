@@ -552,3 +552,44 @@ TEST_F(Decodeur_essai, LesAxesSuiventLesValeurs) {
         EXPECT_EQ(r.texte_de(c.edit), QString::fromLatin1(c.texte_edit));
     }
 }
+
+// ---- the instrument's clock during a live acquisition ----
+
+TEST_F(Decodeur_essai, HorodatageDuMultimetreTraduitSurLHorlogeDuPC) {
+    // The instrument's clock is wrong by decades (one real log was dated 2093): only the offset
+    // measured at the first point matters. Arrivals and stamps in seconds from the first point;
+    // -1: a time without a date, no stamp.
+    struct Cas {
+        const char* nom;
+        std::vector<int> arrivees, horodatages, attendus;
+    } cas[] = {
+        // Records that waited in a buffer keep their true spacing.
+        {"tampon", {0, 10, 20, 50, 50, 50}, {0, 10, 20, 30, 40, 50}, {0, 10, 20, 30, 40, 50}},
+        // A source that sends faster than its stamps stays on the PC clock.
+        {"horodatage_en_avance", {0, 1, 2, 3}, {0, 10, 20, 30}, {0, 1, 2, 3}},
+        {"sans_horodatage", {0, 1, 2}, {-1, -1, -1}, {0, 1, 2}},
+        // A stamp that does not move on is the previous record's.
+        {"horodatage_fige", {0, 10, 20}, {0, 0, 0}, {0, 10, 20}},
+        // More than a minute late: the arrival, and the offset measured again from it.
+        {"retard_de_plus_d_une_minute", {0, 10, 100, 110}, {0, 10, 20, 30}, {0, 10, 100, 110}},
+    };
+    const QDateTime debut = maintenant;
+    const QDateTime horloge_multimetre(QDate(2093, 5, 9), QTime(14, 28, 32));
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        SetUp();
+        reinitialise_acquisition(programme.stock, programme.etat);
+        contexte = TContexte_decodage();
+        for (size_t i = 0; i < c.arrivees.size(); ++i) {
+            maintenant = debut.addSecs(c.arrivees[i]);
+            contexte.texte_heure = c.horodatages[i] < 0
+                                       ? QByteArray("04:19:39")
+                                       : horloge_multimetre.addSecs(c.horodatages[i])
+                                             .toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))
+                                             .toLatin1();
+            ASSERT_TRUE(decode(ligne("500")));
+            EXPECT_EQ(point(int(i) + 1).instant, debut.addSecs(c.attendus[i]).toMSecsSinceEpoch())
+                << "point " << i + 1;
+        }
+    }
+}

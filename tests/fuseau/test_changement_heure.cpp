@@ -1,5 +1,6 @@
-// Run with TZ=Europe/Paris: the clocks go forward on 29 March 2026 at 02:00 (01:00 UTC) and
-// back on 25 October 2026 at 03:00 (01:00 UTC).
+// In the Europe/Paris time zone, set for this whole program before anything reads it: the
+// clocks go forward on 29 March 2026 at 02:00 (01:00 UTC) and back on 25 October 2026 at 03:00
+// (01:00 UTC).
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,26 @@
 #include "outils_tests.h"
 #include "util/instants.h"
 
+#include <ctime>
+
 namespace {
+
+const bool fuseau_de_paris = [] {
+    qputenv("TZ", "Europe/Paris");
+#ifdef _WIN32
+    _tzset();
+#else
+    tzset();
+#endif
+    return true;
+}();
 
 qint64 utc(int annee, int mois, int jour, int h, int m, int s = 0) {
     return QDateTime(QDate(annee, mois, jour), QTime(h, m, s), Qt::UTC).toMSecsSinceEpoch();
 }
 
 bool a_paris() {
-    return QTimeZone::systemTimeZoneId() == "Europe/Paris";
+    return fuseau_de_paris && QTimeZone::systemTimeZoneId() == "Europe/Paris";
 }
 
 // What the operator reads of a test.

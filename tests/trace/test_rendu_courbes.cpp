@@ -160,6 +160,23 @@ TEST(RenduPieces, EtiquettesDeTemps) {
             << c.indice << " x " << c.intervalle;
 }
 
+TEST(RenduPieces, TempsDeLAxeDepuisLesInstantsDesPoints) {
+    // Records that came irregularly (a log with a gap, a pause of the instrument): the time
+    // under a tick is the point's own, not its index times the table's interval.
+    TStock_mesures stock;
+    stock.alloue_initial();
+    const qint64 debut = 1'800'000'000'000;
+    const qint64 decalages_s[] = {0, 10, 20, 3620, 3630};
+    for (int n = 1; n <= 5; ++n)
+        stock.point(n).instant = debut + decalages_s[n - 1] * 1000;
+    stock.nb_mesures = 5;
+    EXPECT_EQ(texte_secondes(secondes_depuis_debut(stock, 4, 10)), QStringLiteral("01:00:20"));
+    EXPECT_EQ(texte_secondes(secondes_depuis_debut(stock, 2, 10)), QStringLiteral("00:10"));
+    // A point without an instant (a time text that could not be read): the interval.
+    stock.point(5).instant = instants::aucun;
+    EXPECT_DOUBLE_EQ(secondes_depuis_debut(stock, 5, 10), 40);
+}
+
 TEST(RenduPieces, EtiquettesDeValeurSelonLaGraduation) {
     struct Cas {
         double valeur, graduation;
