@@ -73,7 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     programme.reglages.facteur_k = k;
 
     int secondes = 0;
-    long double somme = 0;
     for (int n = 1; n <= nb_points; ++n) {
         programme.stock.prepare_point_suivant();
         // In line mode a record may replace the latest point.
@@ -87,13 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         if (!std::isfinite(valeur)) valeur = 0;
         point.grandeur1 = valeur;
         secondes += (forme >> 1) % 4 == 0 ? -int(l.octet() % 5) : int(l.octet() % 30);
-        if ((forme >> 3) % 8 == 0)
+        if ((forme >> 3) % 8 == 0) {
             point.fixe_heure(QByteArray(l.octet() % 20, char(l.octet())));
-        else
+            point.instant = instants::aucun;
+        } else {
             point.fixe_heure(vers_1252(
                 depart.addSecs(secondes).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))));
-        somme += valeur;
-        calcule_bilan(programme, indice, double(somme / indice));
+            point.instant = depart.addSecs(secondes).toMSecsSinceEpoch();
+        }
+        calcule_bilan(programme, indice);
 
         const TResultats_bilan r = resultats_bilan(programme);
         const double valeurs[] = {r.base,          r.integrale,     r.hauteur_pic, r.temps_pic,

@@ -93,7 +93,71 @@ QString message_facteur_k(const QByteArray& texte) {
     return message_saisie(texte, QStringLiteral("facteur k"), false);
 }
 
-void calcule_bilan(TProgramme& programme, std::int32_t n, double moyenne_recente) {
+namespace {
+
+// The excess of a point taken into the sums, and its time; false for one that was not taken.
+bool exces_point(const TStock_mesures& stock, const TEtat_acquisition& etat, std::int32_t n,
+                 double& e, double& t) {
+    e = (stock.point(n).grandeur1 - double(etat.base)) * echelle_micro(etat);
+    return fini(e) && secondes(stock, n, t);
+}
+
+// The next point after i that was taken into the sums (up to n), with its excess and time; n + 1
+// when there is none.
+std::int32_t suivant_pris(const TStock_mesures& stock, const TEtat_acquisition& etat,
+                          std::int32_t i, std::int32_t n, double& e, double& t) {
+    for (++i; i <= n; ++i)
+        if (exces_point(stock, etat, i, e, t)) return i;
+    return n + 1;
+}
+
+// The latest stretch after point n (time t, excess e) was taken, its interval from the
+// previous point taken having added `segment` to the integral: its start moves on, and the
+// mean excess over it is the integral over it divided by its length.
+void avance_recents(const TStock_mesures& stock, const TEtat_acquisition& etat, TCumul_bilan& c,
+                    std::int32_t n, double t, double e, double t_avant, long double segment) {
+    if (c.premier_pris == 0) {
+        c.premier_pris = c.debut_recent = n;
+        c.debut_stretch = t;
+        c.exces_recent = e;
+        return;
+    }
+    c.integrale_points += segment;
+    double debut = t - part_recente * (t - c.origine);
+    // At least the last interval; at most the last 60 readings.
+    debut = std::min(debut, t_avant);
+    double t_limite = 0, e_limite = 0;
+    const std::int32_t limite = n - (nb_max_recents - 1);
+    if (limite > c.premier_pris && exces_point(stock, etat, limite, e_limite, t_limite))
+        debut = std::max(debut, t_limite);
+    debut = std::max(debut, c.debut_stretch); // it never goes back
+    // Point debut_recent: the last point taken at or before the start.
+    double e_d = 0, t_d = 0;
+    exces_point(stock, etat, c.debut_recent, e_d, t_d);
+    double e_s = 0, t_s = 0;
+    std::int32_t s = suivant_pris(stock, etat, c.debut_recent, n, e_s, t_s);
+    while (s <= n && t_s <= debut) {
+        c.integrale_debut += (e_d + e_s) / 2 * (t_s - t_d);
+        c.debut_recent = s;
+        e_d = e_s;
+        t_d = t_s;
+        s = suivant_pris(stock, etat, s, n, e_s, t_s);
+    }
+    c.debut_stretch = debut;
+    // The part of the interval after point debut_recent that lies before the start.
+    long double avant = 0;
+    if (s <= n && t_s > t_d && debut > t_d) {
+        const double e_debut = e_d + (e_s - e_d) * (debut - t_d) / (t_s - t_d);
+        avant = (e_d + e_debut) / 2 * (debut - t_d);
+    }
+    const double duree = t - debut;
+    c.exces_recent =
+        duree > 0 ? double((c.integrale_points - c.integrale_debut - avant) / duree) : e;
+}
+
+} // namespace
+
+void calcule_bilan(TProgramme& programme, std::int32_t n) {
     TEtat_acquisition& etat = programme.etat;
     const TStock_mesures& stock = programme.stock;
     TBilan_tracage& bilan = etat.bilan;
@@ -111,12 +175,11 @@ void calcule_bilan(TProgramme& programme, std::int32_t n, double moyenne_recente
     TCumul_bilan& c = bilan.cumul;
     const double echelle = echelle_micro(etat);
     const double base = double(etat.base);
-    const double e = (stock.point(n).grandeur1 - base) * echelle;
-    c.exces_recent = (moyenne_recente - base) * echelle;
-    double t = 0;
+    double e = 0, t = 0;
     // A point whose time cannot be read cannot be placed: the next one spans its interval.
-    if (!fini(e) || !secondes(stock, n, t)) return;
+    if (!exces_point(stock, etat, n, e, t)) return;
 
+    long double segment = 0; // the integral over the interval from the previous point taken
     if (!c.commence) {
         c.commence = true;
         c.dispersion_base = dispersion(stock, n, etat.base) * echelle;
@@ -139,11 +202,13 @@ void calcule_bilan(TProgramme& programme, std::int32_t n, double moyenne_recente
     } else {
         const double dt = t - c.t_precedent;
         if (dt > 0) {
-            c.integrale += (c.e_precedent + e) / 2 * dt;
+            segment = (c.e_precedent + e) / 2 * dt;
+            c.integrale += segment;
             c.moment +=
                 ((c.t_precedent - c.origine) * c.e_precedent + (t - c.origine) * e) / 2 * dt;
         }
     }
+    const double t_avant = c.commence && c.nb_points > 0 ? c.t_precedent : t;
     c.t_precedent = t;
     c.e_precedent = e;
     if (c.nb_points == 0 || e > c.pic) {
@@ -152,6 +217,7 @@ void calcule_bilan(TProgramme& programme, std::int32_t n, double moyenne_recente
         c.indice_pic = n;
     }
     ++c.nb_points;
+    avance_recents(stock, etat, c, n, t, e, t_avant, segment);
 }
 
 void recalcule_bilan(TProgramme& programme) {
@@ -159,14 +225,8 @@ void recalcule_bilan(TProgramme& programme) {
     const TStock_mesures& stock = programme.stock;
     etat.bilan = TBilan_tracage();
     if (!etat.t0_marque()) return;
-    // The mean of the latest values, slid along the points.
-    long double somme = 0;
-    for (std::int32_t n = 1; n <= stock.nb_mesures; ++n) {
-        somme += stock.point(n).grandeur1;
-        if (n > nb_valeurs_recentes) somme -= stock.point(n - nb_valeurs_recentes).grandeur1;
-        if (n < etat.indice_t0) continue;
-        calcule_bilan(programme, n, double(somme / std::min(n, nb_valeurs_recentes)));
-    }
+    for (std::int32_t n = std::max<std::int32_t>(1, etat.indice_t0); n <= stock.nb_mesures; ++n)
+        calcule_bilan(programme, n);
 }
 
 namespace {
@@ -222,7 +282,8 @@ TResultats_bilan resultats_bilan(const TProgramme& programme) {
     // tracer arrives is no peak).
     const bool pic_net = r.pic_valide && c.pic > ecarts_types_pic_net * c.dispersion_base;
     r.pic_net = pic_net && c.pic >= part_base_pic_net * std::fabs(r.base);
-    const bool apres_pic = etat.bilan.dernier_indice - c.indice_pic >= nb_valeurs_recentes;
+    // The peak lies behind the latest stretch: the curve has come down since.
+    const bool apres_pic = c.premier_pris > 0 && c.origine + c.temps_pic < c.debut_stretch;
     r.provisoire = !(pic_net && apres_pic && r.integrale > 0 && r.part_valide &&
                      c.exces_recent < part_fin_de_courbe * c.pic);
     if (r.masse.etat == TEtat_saisie::valide && r.facteur_k.etat == TEtat_saisie::valide) {

@@ -26,8 +26,16 @@ struct TCumul_bilan {
     double pic = 0;              // largest excess, µS/cm
     double temps_pic = 0;        // its time after t0, s
     std::int32_t indice_pic = 0; // its point
-    double exces_recent = 0;     // mean of the latest values minus the baseline, µS/cm
-    std::int32_t nb_points = 0;  // tracing points taken
+    // The latest stretch of the curve, on its own time scale (see part_recente): it begins
+    // between point debut_recent and the next point taken; integrale_debut is the integral from
+    // the first point taken to point debut_recent, integrale_points the same to the latest.
+    std::int32_t premier_pris = 0;
+    std::int32_t debut_recent = 0;
+    long double integrale_debut = 0;
+    long double integrale_points = 0;
+    double debut_stretch = 0;   // when the stretch begins, s
+    double exces_recent = 0;    // the mean excess over it, µS/cm
+    std::int32_t nb_points = 0; // tracing points taken
 };
 
 struct TBilan_tracage {
@@ -38,8 +46,15 @@ struct TBilan_tracage {
     std::int32_t dernier_indice = 0;
 };
 
-// How many of the latest values make the "current excess" (the same as the height label).
+// How many of the latest values the height label averages.
 inline constexpr int nb_valeurs_recentes = 60;
+// The current excess: the mean of the curve over the last 5 % of the time since t0 (the last
+// minutes of a wave, where salt-dilution practice judges the return to background), the curve
+// read as straight between two readings, so that the same curve gives the same mean whatever
+// the instrument's interval. The stretch spans at least the last interval (two readings) and
+// at most the last 60 readings (the height label's own count).
+inline constexpr double part_recente = 0.05;
+inline constexpr int nb_max_recents = 60;
 // The curve counts as complete once the current excess is under this share of the peak.
 inline constexpr double part_fin_de_courbe = 0.02;
 // A peak clear of the baseline: this many standard deviations of the baseline points, and this
@@ -60,9 +75,9 @@ TSaisie lit_saisie_positive(const QByteArray& texte);
 QString message_masse(const QByteArray& texte);
 QString message_facteur_k(const QByteArray& texte);
 
-// Takes point n (just stored, its record row appended) into the sums; `moyenne_recente` is the
-// mean of the latest nb_valeurs_recentes values. A baseline point empties the sums.
-void calcule_bilan(TProgramme& programme, std::int32_t n, double moyenne_recente);
+// Takes point n (just stored, its record row appended) into the sums. A baseline point empties
+// them.
+void calcule_bilan(TProgramme& programme, std::int32_t n);
 // The sums again from the store's points (a file loaded whole).
 void recalcule_bilan(TProgramme& programme);
 

@@ -72,7 +72,7 @@ void calcule_traceur(TProgramme& programme, TRapport& rapport) {
                   QStringLiteral("(moy. des 60 der. val.) - base = ") +
                       regional::format_fixe(double(moyenne_recente - etat.base), 8, 1) +
                       QLatin1Char(' '));
-    calcule_bilan(programme, n, moyenne_recente);
+    calcule_bilan(programme, n);
     rapport.texte("Label_bilan", etat.bilan.cumul.commence
                                      ? texte_bilan_deux_lignes(resultats_bilan(programme))
                                      : QString());

@@ -155,11 +155,11 @@ TEST_F(Bilan, LigneDeResultatEnFrancais) {
         ASSERT_TRUE(decode(Decodeur_essai::ligne("500")));
         maintenant = maintenant.addSecs(10);
     }
-    // The first point is at t0. The current excess is the mean of the latest 60 values, the
-    // three baseline points included: 78.6 % of the peak.
+    // The first point is at t0. The current excess is the mean over the latest stretch of the
+    // curve, still on the plateau: 100 % of the peak.
     EXPECT_EQ(texte("Label_bilan"),
               QStringLiteral("∫(C−C0)dt = 10000 µS/cm·s   Q = 200 L/s pour 1000 g\n"
-                             "pic à t0+00:00:00   transit moyen t0+00:00:50   reste 78,6 % du "
+                             "pic à t0+00:00:00   transit moyen t0+00:00:50   reste 100,0 % du "
                              "pic   PROVISOIRE"));
     // A large discharge is also given in m³/s; no mass, no discharge.
     programme.reglages.masse_sel = "6000";
@@ -306,6 +306,122 @@ TEST_F(Bilan, PasDeDebitTantQueLePicResteDansLeBruit) {
     }
 }
 
+// A stream gauging by salt dilution, as a worked example gives it: 900 g, k = 0.7 mg/L per
+// µS/cm, the conductivity read every 30 s for 8 minutes from the injection.
+const double jaugeage_30s[] = {125, 125, 125, 125, 250, 417, 369, 274, 202,
+                               163, 145, 135, 130, 128, 127, 126, 126};
+
+class Fin_de_courbe : public Bilan {
+protected:
+    // Background readings, t0 pressed with the first reading of the wave, then the wave: the
+    // readings at `pas` seconds, linear between those of the worked example, up to `fin` s.
+    void jauge(int pas, int fin, const std::function<double(int)>& valeur) {
+        programme.reglages.masse_sel = "900";
+        programme.reglages.facteur_k = "0.7";
+        for (int i = 0; i < 10; ++i) {
+            ASSERT_TRUE(decode(ligne(valeur(-1), "\xB5S/cm")));
+            maintenant = maintenant.addSecs(pas);
+        }
+        for (int t = 0; t <= fin; t += pas) {
+            ASSERT_TRUE(decode(ligne(valeur(t), "\xB5S/cm")));
+            if (t == 0) marque_t0_bouton();
+            if (!resultats().provisoire && complete_a < 0) complete_a = t;
+            maintenant = maintenant.addSecs(pas);
+        }
+    }
+    void marque_t0_bouton() {
+        programme.etat.indice_t0 = programme.stock.nb_mesures;
+        programme.etat.heure_t0 = maintenant;
+    }
+    static double exemple(int t) {
+        if (t < 0) return 125;
+        const int i = t / 30;
+        if (i >= 16) return 126;
+        const double f = (t - i * 30) / 30.0;
+        return jaugeage_30s[i] + f * (jaugeage_30s[i + 1] - jaugeage_30s[i]);
+    }
+    int complete_a = -1; // first time after t0 the curve read complete
+};
+
+TEST_F(Fin_de_courbe, ExempleDeJaugeageAuSelCompletEtExact) {
+    jauge(30, 480, exemple);
+    const TResultats_bilan r = resultats();
+    // A plain trapezoid over the readings' excesses.
+    double integrale = 0;
+    for (int i = 0; i + 1 < 17; ++i)
+        integrale += ((jaugeage_30s[i] - 125) + (jaugeage_30s[i + 1] - 125)) / 2 * 30;
+    EXPECT_DOUBLE_EQ(integrale, 28995);
+    EXPECT_NEAR(r.integrale, integrale, 1e-9);
+    EXPECT_NEAR(r.debit, 900.0 * 1000 / (0.7 * integrale), 1e-9);
+    EXPECT_NEAR(r.temps_pic, 150, 1e-9);
+    // The last 5 % of 8 minutes is under one interval: the last interval, at 126 throughout.
+    EXPECT_NEAR(r.part_restante, 1.0 / 292 * 100, 1e-9);
+    EXPECT_FALSE(r.provisoire);
+    EXPECT_TRUE(texte_bilan(r).endsWith(QStringLiteral("courbe complète")));
+    // The operator's own indicator keeps its 60 values.
+    EXPECT_EQ(texte("Label_hauteur"),
+              QStringLiteral("(moy. des 60 der. val.) - base = ") +
+                  regional::format_fixe(moyenne_dernieres(programme.stock, 60) - 125, 8, 1) +
+                  QLatin1Char(' '));
+}
+
+TEST_F(Fin_de_courbe, MemeVerdictAChaqueIntervalle) {
+    struct Cas {
+        int pas;
+    } cas[] = {{1}, {10}, {30}};
+    int reference = -1;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.pas);
+        reinitialise_acquisition(programme.stock, programme.etat);
+        programme.lignes.efface();
+        complete_a = -1;
+        jauge(c.pas, 720, exemple);
+        ASSERT_GE(complete_a, 0);
+        if (reference < 0) reference = complete_a;
+        // Complete at the same time of the curve, within one interval of its sampling.
+        EXPECT_NEAR(complete_a, reference, c.pas);
+    }
+}
+
+TEST_F(Fin_de_courbe, CourbeCoupeeOuBruitSansTraceur) {
+    struct Cas {
+        const char* nom;
+        int pas;
+        int fin;
+        std::function<double(int)> valeur;
+        double part; // expected remaining share, % of the peak (< 0: not checked)
+    } cas[] = {
+        // Stopped at 4 minutes, on the way down.
+        {"coupee_a_4_minutes", 30, 240, exemple, -1},
+        // Noise (±1) and one spike within it: no peak, whatever the current excess.
+        {"pointe_de_bruit_1s", 1, 300,
+         [](int t) { return t == 60 ? 128.0
+                            : t % 2 ? 126.0
+                                    : 124.0; }, -1},
+        {"pointe_de_bruit_30s", 30, 300,
+         [](int t) { return t == 60        ? 128.0
+                            : (t / 30) % 2 ? 126.0
+                                           : 124.0; }, -1},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        reinitialise_acquisition(programme.stock, programme.etat);
+        programme.lignes.efface();
+        complete_a = -1;
+        jauge(c.pas, c.fin, c.valeur);
+        const TResultats_bilan r = resultats();
+        EXPECT_TRUE(r.provisoire);
+        EXPECT_EQ(complete_a, -1);
+        EXPECT_TRUE(texte_bilan(r).endsWith(QStringLiteral("PROVISOIRE")));
+    }
+    // The cut curve tells how much is left: the mean over its last interval (210 to 240 s).
+    // (The rule of the 60 latest values said 12.3 % for the whole example.)
+    reinitialise_acquisition(programme.stock, programme.etat);
+    programme.lignes.efface();
+    jauge(30, 240, exemple);
+    EXPECT_NEAR(resultats().part_restante, ((274 + 202) / 2.0 - 125) / 292 * 100, 1e-9);
+}
+
 TEST(BilanDirect, PointRemplaceCompteUneSeuleFois) {
     // In line mode a record that carries its own time replaces the latest point: the sums
     // take its new value, not both.
@@ -320,12 +436,12 @@ TEST(BilanDirect, PointRemplaceCompteUneSeuleFois) {
     }
     Locale_temporaire fr(QStringLiteral("fr_FR"));
     p.stock.nb_mesures = 2;
-    calcule_bilan(p, 2, 100);
+    calcule_bilan(p, 2);
     p.stock.nb_mesures = 3;
     p.stock.point(3).grandeur1 = 300;
-    calcule_bilan(p, 3, 100);
+    calcule_bilan(p, 3);
     p.stock.point(3).grandeur1 = 200;
-    calcule_bilan(p, 3, 100);
+    calcule_bilan(p, 3);
     // No time for t0: it is taken at the last baseline point. Points 1 and 2 have no excess,
     // point 3 ten seconds later 100: 500 µS/cm.s.
     EXPECT_DOUBLE_EQ(double(p.etat.bilan.cumul.integrale), 500);
@@ -342,12 +458,13 @@ TEST(BilanDirect, PicInfimeNeDonnePasDePartInfinie) {
     fixe_heure_lue(p.stock.point(1), "01/05/2024 14:00:00");
     fixe_heure_lue(p.stock.point(2), "01/05/2024 14:00:10");
     p.stock.point(1).grandeur1 = p.stock.point(2).grandeur1 = 1e-308;
-    calcule_bilan(p, 1, 1);
-    calcule_bilan(p, 2, 1);
+    calcule_bilan(p, 1);
+    calcule_bilan(p, 2);
     const TResultats_bilan r = resultats_bilan(p);
     EXPECT_TRUE(r.pic_valide);
-    EXPECT_FALSE(r.part_valide);
+    // The current excess is a mean of excesses taken into the peak: never above it.
     EXPECT_TRUE(std::isfinite(r.part_restante));
+    EXPECT_LE(r.part_restante, 100);
     EXPECT_TRUE(sans_nan_ni_infini(texte_bilan(r)));
 }
 
