@@ -191,6 +191,14 @@ private:
                                        QProgressDialog& progression);
     void relit_fichier_auto(const QString& nom, const QList<QByteArray>& lignes, int longueur);
     void montre_memo3(const QList<QByteArray>& lignes);
+    // t0 marked afterwards from the plot (fenetre_principale_t0.cpp).
+    void connecte_t0_apres_coup();
+    std::int32_t point_sous_pixel(int x) const;
+    QString bulle_courbes(const QPoint& position) const;
+    void clic_droit_courbes(const QPoint& position);
+    void propose_t0_au_point(std::int32_t k);
+    void demande_heure_t0(std::int32_t k);
+    void apres_marquage_t0(bool marque, const QString& erreur);
 
     TProgramme& programme;
     TForm2* form2 = nullptr;

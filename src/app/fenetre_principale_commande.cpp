@@ -236,7 +236,10 @@ void TForm1::Button_stopClick() {
     if (programme.reglages.save_sans_confirmation) {
         programme.etat.arret = true;
         enregistrer_donnees();
-        Button_START->setText(QStringLiteral("Restart(base)"));
+        // A loaded test saved before it was continued (its t0 marked afterwards) is still the one
+        // that Start continues.
+        Button_START->setText(programme.etat.reprise ? QStringLiteral("Continue")
+                                                     : QStringLiteral("Restart(base)"));
         Button_START->setEnabled(true);
         // A failed save can be tried again with Stop.
         Button_stop->setEnabled(!derniere_erreur_sauvegarde.isEmpty());
@@ -506,6 +509,7 @@ void TForm1::connecte_controles() {
         if (form2) form2->SpeedButton_aideClick();
     });
     connecte_ouverture();
+    connecte_t0_apres_coup();
     // Edits that the core reads, kept in the settings record as the operator types.
     connect(Edit_Prefixe, &QLineEdit::textChanged, this,
             [this](const QString& t) { programme.reglages.prefixe = vers_1252(t); });

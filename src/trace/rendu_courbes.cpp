@@ -90,11 +90,7 @@ struct TContexte {
     std::vector<TPoint_dessine> points;
     bool points_lus = false;
 
-    int x_indice(std::int64_t i) const {
-        if (nb_indices <= 0) return marge;
-        return marge + borne_pixel(double(arrondi_pixel(double(W - 2 * marge) *
-                                                        double(i - premier) / nb_indices)));
-    }
+    int x_indice(std::int64_t i) const { return ::x_indice(W, premier, dernier, i); }
 };
 
 // y of a value in a band; false when it has no place (NaN).
@@ -416,6 +412,32 @@ std::int32_t pas_points(int largeur, std::int32_t premier, std::int32_t dernier,
     if (budget < nb_mesures)
         s = arrondi_pixel((double(dernier) - double(premier) + 1) / double(budget));
     return std::int32_t(std::clamp<std::int64_t>(s, 1, std::numeric_limits<std::int32_t>::max()));
+}
+
+int x_indice(int largeur, std::int32_t premier, std::int32_t dernier, std::int64_t indice) {
+    const double nb_indices = double(dernier) - double(premier) + 1;
+    if (nb_indices <= 0) return marge;
+    return marge + borne_pixel(double(arrondi_pixel(double(largeur - 2 * marge) *
+                                                    double(indice - premier) / nb_indices)));
+}
+
+std::int32_t point_au_pixel(int largeur, std::int32_t premier, std::int32_t dernier,
+                            std::int32_t nb_mesures, int x) {
+    // The points the plot can show: index 0 is not one, nor an index past the store.
+    const std::int32_t debut = std::max<std::int32_t>(premier, 1);
+    const std::int32_t fin = std::min(dernier, nb_mesures);
+    const int surface = largeur - 2 * marge;
+    if (fin < debut || surface <= 0) return -1;
+    // The grid labels and the margins hold no point; a click just outside the first or the last
+    // dot still means it.
+    constexpr int tolerance = 10;
+    if (x < marge - tolerance || x > largeur - marge + tolerance) return -1;
+    // x_indice turned round, then rounded: when several indices share a pixel column, the one
+    // placed nearest to it; when indices are pixels apart, exactly the index drawn there.
+    const double nb_indices = double(dernier) - double(premier) + 1;
+    const double i = double(premier) + double(x - marge) * nb_indices / double(surface);
+    const double arrondi = std::nearbyint(std::clamp(i, double(debut), double(fin)));
+    return std::int32_t(arrondi);
 }
 
 void ecrit_aligne(QPainter& peintre, int x, int y, const QString& texte, char horizontal,

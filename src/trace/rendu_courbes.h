@@ -103,6 +103,15 @@ QString texte_valeur(double valeur, double graduation);
 std::int32_t pas_points(int largeur, std::int32_t premier, std::int32_t dernier,
                         std::int32_t nb_mesures);
 
+// The x of index `indice` (the centre of its dot) in a plot `largeur` pixels wide that shows the
+// indices premier..dernier: the same for both bands.
+int x_indice(int largeur, std::int32_t premier, std::int32_t dernier, std::int64_t indice);
+// The other way round, for a click on the plot: the point shown nearest to pixel column x (a
+// point of the store, 1..nb_mesures, within premier..dernier). -1 when x is in a margin (more
+// than 10 pixels left or right of the plotting area) or when the plot shows no point.
+std::int32_t point_au_pixel(int largeur, std::int32_t premier, std::int32_t dernier,
+                            std::int32_t nb_mesures, int x);
+
 // Text with a transparent background. horizontal 'c' centred on x, 'g' ends at x, any other
 // letter starts at x; vertical 'L' baseline on y, 'h' bottom on y, any other letter top on y.
 void ecrit_aligne(QPainter& peintre, int x, int y, const QString& texte, char horizontal,

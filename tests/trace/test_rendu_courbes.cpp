@@ -211,6 +211,59 @@ TEST(RenduPieces, PasDesPointsSelonLeBudget) {
             << c.largeur << " " << c.dernier;
 }
 
+// A click on the plot names the point the plot draws under it: the inverse of x_indice over the
+// points shown, whatever the view.
+TEST(RenduPieces, PointAuPixelInverseDeXIndice) {
+    struct Cas {
+        const char* nom;
+        int largeur, premier, dernier, nb_mesures;
+        int premier_montre, dernier_montre; // 0: the plot shows no point
+    } cas[] = {
+        {"points espaces, apres une remise a zero", 460, 0, 9, 9, 1, 9},
+        {"relecture (le trace commence a 2)", 1200, 2, 500, 500, 2, 500},
+        {"plus de points que de pixels", 1685, 0, 1000000, 1000000, 1, 1000000},
+        {"plage au-dela du stock", 460, 0, 50, 20, 1, 20},
+        {"un seul point", 460, 0, 1, 1, 1, 1},
+        {"aucun point", 460, 0, 0, 0, 0, 0},
+        {"plage vide", 460, 5, 2, 20, 0, 0},
+        {"surface sans largeur", 60, 0, 9, 9, 0, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto point = [&](int x) {
+            return point_au_pixel(c.largeur, c.premier, c.dernier, c.nb_mesures, x);
+        };
+        if (c.premier_montre == 0) {
+            for (int x = -5; x <= c.largeur + 5; ++x)
+                ASSERT_EQ(point(x), -1) << x;
+            continue;
+        }
+        const int surface = c.largeur - 60;
+        const bool espaces = c.dernier - c.premier + 1 <= surface;
+        if (espaces) {
+            // Every point drawn is found back from its own column.
+            for (int i = c.premier_montre; i <= c.dernier_montre; ++i)
+                EXPECT_EQ(point(x_indice(c.largeur, c.premier, c.dernier, i)), i) << i;
+        }
+        // Across the plotting area: the points go left to right, each at the column clicked
+        // when they are denser than the pixels, never outside the points shown.
+        int precedent = 0;
+        for (int x = 30; x <= c.largeur - 30; ++x) {
+            const int i = point(x);
+            ASSERT_GE(i, c.premier_montre) << x;
+            ASSERT_LE(i, c.dernier_montre) << x;
+            ASSERT_GE(i, precedent) << x;
+            if (!espaces) ASSERT_EQ(x_indice(c.largeur, c.premier, c.dernier, i), x) << x;
+            precedent = i;
+        }
+        // Just outside the area still means the first or the last dot; the margins hold none.
+        EXPECT_EQ(point(20), c.premier_montre);
+        EXPECT_EQ(point(c.largeur - 20), c.dernier_montre);
+        EXPECT_EQ(point(19), -1);
+        EXPECT_EQ(point(c.largeur - 19), -1);
+    }
+}
+
 TEST(RenduFenetre, DispositionAuRedimensionnement) {
     struct Cas {
         TMesures_fenetre f;
@@ -520,6 +573,45 @@ TEST(Rendu, SurfacesEtPlagesDegenerees) {
     vide_plage.trace();
     EXPECT_EQ(vide_plage.compte(inverse1), 0);
     EXPECT_EQ(vide_plage.px(250, vide_plage.y(40)), gris_grille);
+}
+
+// The column where the renderer draws a lone peak is the one whose point is the peak's: a click
+// on a dot of the picture finds its point, one point a dot or one dot for several points.
+TEST(Rendu, LeClicSurUnPointDessineRetrouveCePoint) {
+    struct Cas {
+        int nb;
+        int pic;
+        int premier_trace;
+    } cas[] = {{9, 6, 0}, {300, 123, 0}, {300, 123, 2}, {5000, 3171, 0}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nb);
+        Trace t(900, 260);
+        std::vector<double> g(size_t(c.nb), 10);
+        g[size_t(c.pic - 1)] = 90;
+        t.points(g);
+        t.programme.etat.premier_trace = c.premier_trace;
+        t.trace();
+        // The column of the peak's dot: the centre of the dot drawn highest.
+        const int y = t.y(90);
+        int gauche = -1, droite = -1;
+        for (int x = 0; x < t.image.width(); ++x)
+            if (t.px(x, y) == inverse1) {
+                if (gauche < 0) gauche = x;
+                droite = x;
+            }
+        ASSERT_GE(gauche, 0);
+        const int colonne = (gauche + droite) / 2;
+        const int s = pas_points(900, c.premier_trace, c.nb, c.nb);
+        const int trouve = point_au_pixel(900, c.premier_trace, c.nb, c.nb, colonne);
+        // A dot stands for the stride of s points that ends at it; the click is as fine as a
+        // column of pixels.
+        const double par_colonne = double(c.nb - c.premier_trace + 1) / (900 - 60);
+        EXPECT_LE(std::abs(trouve - c.pic), std::max(0.5, par_colonne) + s - 1)
+            << "colonne " << colonne << ", point " << trouve;
+        if (s == 1 && par_colonne < 1) {
+            EXPECT_EQ(trouve, c.pic);
+        }
+    }
 }
 
 TEST(Rendu, IntervalleIllisibleNInterromptPasLeTrace) {
