@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the build, the program and the tests need, with apt-get. Idempotent: when every
 # package is already there it installs nothing.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a finished build and checks it: its files, its control fields,
 # and the unpacked program running the demonstration and finding its help and example table.
 # Usage: verifie_paquet.sh BUILD_DIR VERSION. Exit 77 (skipped) where Debian's tools are missing.
