@@ -36,7 +36,7 @@ struct TOptions {
 
     QString erreur; // usage error, in French, empty when the line is sound
     bool aide = false;
-    bool version = false; // --version: "probelog <version>"
+    bool version = false; // --version: "probelog <version>", then the licence
     QString texte_aide;
 };
 
