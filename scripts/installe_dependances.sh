@@ -10,6 +10,8 @@ paquets=(
   socat xvfb xauth imagemagick fonts-dejavu-core
   dpkg-dev file help2man
   qt6-translations-l10n openbox xdotool x11-utils
+  lintian appstream desktop-file-utils poppler-utils
+  clang clang-format libclang-rt-14-dev
 )
 manquants=()
 for p in "${paquets[@]}"; do
