@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and starts Probelog (demonstration mode when no instrument
 # is described). Without a display it runs the demonstration without a window.
 set -euo pipefail

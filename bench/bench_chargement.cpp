@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a record file of 1,000,000 rows (about 70 MB, Windows-1252, CR LF) into the store and
 // the decoded lines, as the "open" button and --ouvrir do. Goals: the whole runner under one
 // second (bench/mesure_chargement.sh times it beside pandas), at most 150 bytes held per point

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A day of records at one a second (86 400 lines) through the character decoder: store,
 // decoded row, tracer computations, axes and labels. The report does nothing, so what is
 // measured is the core alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window during a fast demonstration that continues a test of 0, 100,000 or
 // 1,000,000 stored points: the CPU time per point is the window's work besides the wait between
 // two records (labels, decoded-line and journal memos, redraws of the live plot, painting). It

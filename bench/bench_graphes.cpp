@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four charts of a three-probe meter over a long acquisition: the rebuild that runs each
 // time n passes a multiple of N (and at every opening of the window), the cost of one new point,
 // and what the window costs to repaint with many points per chart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replay of one day of an instrument's automatic file (86,400 records of three ';' lines, one a
 // second) through the line loop and the decoder. Goal: under one second.
 //  - BM_relecture_fichier_automatique: the runner's way, read from the file as it goes with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full redraw of the live plot at the size of a maximised main window, after a long
 // acquisition: the redraw runs once per decoded point, so it must stay far below the time
 // between two records.

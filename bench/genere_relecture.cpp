@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes what the measurement script replays: the settings folder and an instrument's
 // automatic file of N records (one a second, three ';' lines each).
 //   genere_relecture DOSSIER N  ->  DOSSIER/Probelog.prm, DOSSIER/probelog.ini, DOSSIER/journal.txt

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds in Release and prints one line per speed and memory goal: the figure measured on this
 # machine, then the goal. CPU times are user + system seconds of whole runs (medians of 5), so
 # that a busy machine moves them less than wall-clock times; memory is the peak resident size.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Times the opening of a record file of 1,000,000 rows (about 70 MB, Windows-1252, CR LF) by
 the whole runner (probelog --sans-fenetre --ouvrir FICHIER), and, when it is installed, the
 reading of the same file by pandas.read_csv, side by side. Goal: the runner under one second.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the help document (Markdown, UTF-8) into the PDF the "?" button opens.
 // Usage: genere_aide_pdf aide.md Probelog_help.pdf
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result of a tracer test from any points, times, t0, mass and k: every result it gives
 // must be a finite number, and neither the result line nor the summary lines may ever show an
 // infinity or a NaN.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes through both acquisition loops into the decoder, with a few instrument
 // descriptions. The first byte picks one of those instruments and the reading options; the rest is
 // cut into pieces at 0x00 bytes, each piece being one line (line loop) or one received text

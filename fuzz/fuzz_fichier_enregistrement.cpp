@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes read back as a record file: either every line after the header is a point and the
 // lines become the decoded lines, or nothing is loaded and the message names a line; the point
 // texts never run past their 80 characters; the block length stays within the lines looked at.

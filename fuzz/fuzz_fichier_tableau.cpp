@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table-file loader on any bytes: the table always ends with 17 columns and at least one
 // instrument, and what it saves loads again.
 #include <QDir>

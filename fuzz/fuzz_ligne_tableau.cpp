@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The row-text reader of the instrument table on any bytes: 17 cells, no fault, and a row
 // written back reads back the same.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Instrument lines, settings and typed values through the text and number utilities: nothing
 // may crash, and a few properties must hold whatever the bytes.
 #include <cmath>

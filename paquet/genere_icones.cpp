@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's icon at the sizes a desktop asks for, from the program's own logo.
 // Usage: genere_icones DOSSIER  (writes DOSSIER/<N>x<N>/apps/probelog.png)
 #include <QDir>

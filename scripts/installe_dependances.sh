@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the build, the program and the tests need, with apt-get. Idempotent: when every
 # package is already there it installs nothing.
 set -euo pipefail
@@ -9,6 +10,8 @@ paquets=(
   socat xvfb xauth imagemagick fonts-dejavu-core
   dpkg-dev file help2man
   qt6-translations-l10n openbox xdotool x11-utils
+  lintian appstream desktop-file-utils poppler-utils
+  clang clang-format libclang-rt-14-dev
 )
 manquants=()
 for p in "${paquets[@]}"; do

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one main of the benchmark programs: the program's own settings (a widget application on
 // the offscreen platform, French regional settings, printf writing '.'), then the benchmarks.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "acquisition/boucle_caracteres.h"
 
 #include "acquisition/decodeur.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "acquisition/boucle_lignes.h"
 
 #include "acquisition/decodeur.h"

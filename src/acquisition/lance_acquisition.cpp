@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "acquisition/lance_acquisition.h"
 
 #include <QDeadlineTimer>

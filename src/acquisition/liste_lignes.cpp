@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "acquisition/liste_lignes.h"
 
 QByteArrayView TListe_lignes::ligne_de(const TStockage& s, qsizetype i) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls of the plot: axis fields, the list of proposed values, ZOOM, CONTRASTE, the second
 // band, the integral bars and the colours.
 

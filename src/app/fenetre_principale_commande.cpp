@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operator's control of an acquisition: link test, baseline, t0, stop, exit, the question
 // panel, the keys and the guided mouse pointer.
 

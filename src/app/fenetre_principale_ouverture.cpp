@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reopening files: a record file of this program is loaded into the store to be viewed and
 // continued ("Continue"), an instrument's own log is replayed through the line loop.
 

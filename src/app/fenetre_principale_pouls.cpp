@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heartbeat of a running acquisition: the time of the last point and how long ago it came,
 // in red when nothing has come for three of the instrument's intervals. A frozen acquisition must
 // never look like a running one; nothing is stopped.

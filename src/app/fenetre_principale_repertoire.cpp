@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The working folder from the main window: the folder edit, the "./.." button and the folder
 // panel, the folder read from the settings, a save whose folder has gone.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A test interrupted by a crash, a kill or a power cut: its journal is found at the next start
 // and offered back to the operator.
 

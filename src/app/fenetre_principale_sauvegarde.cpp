@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record files from the main window: the save on demand with its report, the periodic save,
 // the clipboard and the text editor.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // t0 marked afterwards on a test that no acquisition runs (a file opened or replayed, an
 // acquisition stopped before t0 was pressed): a right click on the plot at the injection marks t0
 // at that point once the operator confirms, or at a date and time typed in. Marking it again

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -71,11 +72,13 @@ int main(int argc, char** argv) {
     const bool sans_fenetre = demande("--sans-fenetre", argc, argv);
     const bool aide =
         demande("--help", argc, argv) || demande("-h", argc, argv) || demande("--aide", argc, argv);
+    const bool version = demande("--version", argc, argv);
 #if defined(Q_OS_LINUX)
-    // The runner needs no display; the windows need one, and Qt would abort without it.
-    if ((sans_fenetre || aide) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // The runner, the help and the version need no display; the windows need one, and Qt would
+    // abort without it.
+    if ((sans_fenetre || aide || version) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!sans_fenetre && !aide && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+    if (!sans_fenetre && !aide && !version && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         QTextStream(stderr) << "probelog : aucun écran (DISPLAY n'est pas défini).\n"
                                "  Pour voir la fenêtre sans écran : xvfb-run -a ./build/probelog\n"
@@ -103,7 +106,13 @@ int main(int argc, char** argv) {
 
     const TOptions options = analyse_options(QApplication::arguments());
     if (options.version) {
-        QTextStream(stdout) << "probelog " << PROBELOG_VERSION << "\n";
+        QTextStream(stdout)
+            << "probelog " << PROBELOG_VERSION << "\n"
+            << "Copyright (C) 2026 Les auteurs de Probelog\n"
+            << "Licence GPL-3.0-or-later : GNU GPL version 3 ou ultérieure "
+               "<https://www.gnu.org/licenses/gpl-3.0.html>.\n"
+            << "Ceci est un logiciel libre : vous pouvez le modifier et le redistribuer.\n"
+            << "Il n'y a AUCUNE GARANTIE, dans les limites permises par la loi.\n";
         return 0;
     }
     const emplacements::TDossier_reglages reglages = dossier_des_reglages(options);

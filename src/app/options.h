@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -36,7 +37,7 @@ struct TOptions {
 
     QString erreur; // usage error, in French, empty when the line is sound
     bool aide = false;
-    bool version = false; // --version: "probelog <version>"
+    bool version = false; // --version: "probelog <version>", then the licence
     QString texte_aide;
 };
 

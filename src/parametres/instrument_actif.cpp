@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "parametres/instrument_actif.h"
 
 #include "acquisition/demo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serie/ouverture_com.h"
 
 #include "parametres/instrument_actif.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serie/port_ligne.h"
 
 bool TPort_ligne::ouvre_com(const QByteArray& config) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serie/sources_port.h"
 
 #include "util/cp1252.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/journal.h"
 
 bool TJournal::ecrit(const QString& ligne) {

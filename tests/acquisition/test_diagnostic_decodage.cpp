@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why nothing decodes: what the operator reads in the main window when lines come without
 // points, and that it goes when points come.
 #include "test_boucle_outils.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The example table shipped beside the program: each of its instruments decodes the output
 // it is written for, in the reading mode the help names for it.
 #include "test_boucle_outils.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal of an acquisition: written line by line as the points come, in the record-file
 // form, removed only once a record file holds every line, found again when it was left.
 

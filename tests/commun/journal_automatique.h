@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // An instrument's automatic file as a multi-probe conductivity meter writes it: a few heading

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window under a real window manager: the program itself on an X server with openbox.
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on the screens of field laptops: every control of the top band in view,
 // nothing over anything else, captions whole, the plot below.
 

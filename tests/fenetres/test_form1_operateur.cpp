@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an operator meets at the keyboard and in the question panel of the main window.
 
 #include <QApplication>

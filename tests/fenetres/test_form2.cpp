@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameters window: its creation, its controls, the table grid, the options and the files
 // it leaves behind.
 #include <QAbstractButton>

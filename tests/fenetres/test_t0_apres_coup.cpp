@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // t0 marked afterwards in the main window: a right click on the plot at the injection, or a date
 // and time typed in, on a record file opened or an instrument's log replayed. The window must give
 // what the command-line runner gives with --ouvrir F --t0 K (or --t0-heure) on the same file, and

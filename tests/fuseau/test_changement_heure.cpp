@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In the Europe/Paris time zone, set for this whole program before anything reads it: the
 // clocks go forward on 29 March 2026 at 02:00 (01:00 UTC) and back on 25 October 2026 at 03:00
 // (01:00 UTC).

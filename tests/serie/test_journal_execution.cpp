@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runner never loses a record: the journal written as the points come survives a kill, a
 // lost port is waited for, and a save that fails exits 1 with the journal left in place.
 

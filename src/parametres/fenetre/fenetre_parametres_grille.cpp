@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameters window: the instrument table, its choice panel, adding and removing
 // instruments, and keeping the table on disk as the operator works.
 #include <QColorDialog>
