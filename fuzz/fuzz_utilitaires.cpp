@@ -69,6 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     est_nombre(texte);
     est_nombre(large);
 
+    // A value field: a reading's cleaned text reads back as the same number.
+    const TValeur_champ v = lit_valeur_champ(large);
+    if (v.est_mesure()) {
+        if (!std::isfinite(v.valeur)) __builtin_trap();
+        if (en_reel(v.texte) != v.valeur) __builtin_trap();
+    } else if (!v.texte.isEmpty()) {
+        __builtin_trap();
+    }
+
     for (int k = 1; k <= 3; ++k) {
         const double haut = arrondi_significatif(1, k, x);
         const double bas = arrondi_significatif(2, k, x);

@@ -38,11 +38,14 @@ double dispersion(const TStock_mesures& stock, std::int32_t n, long double base)
     const std::int32_t premier = std::max<std::int32_t>(1, n - 100);
     if (n - premier < 1) return 0;
     long double somme = 0;
+    int lus = 0;
     for (std::int32_t i = premier; i < n; ++i) {
+        if (std::isnan(stock.point(i).grandeur1)) continue; // no reading
         const long double ecart = stock.point(i).grandeur1 - base;
         somme += ecart * ecart;
+        ++lus;
     }
-    return double(std::sqrt(somme / (n - premier)));
+    return lus > 0 ? double(std::sqrt(somme / lus)) : 0;
 }
 
 bool fini(double x) {
@@ -186,14 +189,16 @@ void calcule_bilan(TProgramme& programme, std::int32_t n) {
         c.dispersion_base = dispersion(stock, n, etat.base) * echelle;
         // t0 lies between the last baseline point and this one; the t0 button's own time when
         // it is known, held within the two points' times (a clock set since, a loaded file).
+        // The point before is the latest with a reading: the chord spans the points without.
+        const std::int32_t p = point_lu_avant(stock, n);
         double avant = 0, t0 = 0;
-        const bool a_precedent = n >= 2 && secondes(stock, n - 1, avant) && avant <= t;
+        const bool a_precedent = p >= 1 && secondes(stock, p, avant) && avant <= t;
         if (!secondes_t0(etat.heure_t0, t0)) t0 = a_precedent ? avant : t;
         if (a_precedent) t0 = std::max(t0, avant);
         c.origine = std::min(t0, t);
         if (a_precedent && t > avant) {
             // Only the part of the interval after t0, the excess at t0 read on the chord.
-            const double e_avant = (stock.point(n - 1).grandeur1 - base) * echelle;
+            const double e_avant = (stock.point(p).grandeur1 - base) * echelle;
             const double e0 =
                 fini(e_avant) ? e_avant + (e - e_avant) * (c.origine - avant) / (t - avant) : 0;
             const double dt = t - c.origine;

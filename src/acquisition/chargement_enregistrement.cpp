@@ -2,8 +2,10 @@
 #include "acquisition/chargement_enregistrement.h"
 
 #include <QFile>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 
 #include "acquisition/bilan.h"
 #include "acquisition/decodeur.h"
@@ -83,10 +85,13 @@ void decoupe_champs(const char* d, const char* f, TChamps& champs) {
 }
 
 // en_reel of a field. The plain forms the program writes ('-12.5', ' 512,000') are converted
-// straight away; anything else goes through en_reel, which gives the same value for those.
+// straight away; anything else goes through en_reel, which gives the same value for those. A
+// field without any digit (empty: a point without a reading; "----" from an older file) is no
+// reading: NaN, not 0.
 double lit_nombre(const char* d, const char* f) {
     const size_t n = size_t(f - d);
-    if (n == 0) return 0;
+    if (std::find_if(d, f, [](char c) { return c >= '0' && c <= '9'; }) == f)
+        return std::numeric_limits<double>::quiet_NaN();
     char tampon[32];
     if (n < sizeof tampon && d[n - 1] >= '0' && d[n - 1] <= '9') {
         bool simple = true;

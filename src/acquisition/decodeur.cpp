@@ -2,10 +2,12 @@
 #include "acquisition/decodeur.h"
 
 #include <QRandomGenerator>
+#include <QStringList>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "acquisition/journal_acquisition.h"
 #include "acquisition/traceur.h"
@@ -141,8 +143,11 @@ void gradue_grandeur2(TMultimetre& m, TRapport& rapport, double g2) {
     }
 }
 
-// The plot's axes follow the values: limits widened by whole graduations.
+// The plot's axes follow the values: limits widened by whole graduations. A quantity without
+// a reading moves nothing: it stands at its lower limit, inside the axis.
 void suivi_axes(TMultimetre& m, TRapport& rapport, double g1, double g2) {
+    if (std::isnan(g1)) g1 = m.y_min[1];
+    if (std::isnan(g2)) g2 = m.y_min[2];
     const QString texte_pas1 = gradue_grandeur1(m, rapport, g1);
     const double y_min1 = m.y_min[1], y_max1 = m.y_max[1], pas1 = m.y_graduation[1];
     gradue_grandeur2(m, rapport, g2);
@@ -174,14 +179,46 @@ void suivi_axes(TMultimetre& m, TRapport& rapport, double g1, double g2) {
     gradue_grandeur2(m, rapport, g2);
 }
 
-// Numbers too large for a real are as unreadable as '1.2.3'.
-double reel_fini(const QByteArray& texte, double echelle = 1) {
-    const double valeur = en_reel(texte) * echelle;
-    if (!std::isfinite(valeur))
-        throw ErreurConversion(
-            QStringLiteral("'%1' n'est pas une valeur en virgule flottante correcte")
-                .arg(depuis_1252(texte)));
-    return valeur;
+// What the large labels show for a value field without a number.
+QString texte_sans_mesure(const TValeur_champ& v, bool vide_tiret) {
+    if (v.nature == TNature_valeur::hors_gamme) return QStringLiteral("hors gamme");
+    if (vide_tiret && v.nature == TNature_valeur::vide) return QStringLiteral("\u2014");
+    return QStringLiteral("pas de mesure");
+}
+
+QString separateur_nomme(char c) {
+    if (c == ' ') return QStringLiteral("espace");
+    if (c == '\t') return QStringLiteral("tabulation");
+    return QString(QChar(static_cast<unsigned char>(c)));
+}
+
+// The quantities besides the first that a record did not hold, and where they were looked
+// for; empty when every one was found. A quantity whose field holds the instrument's "no
+// reading" is found: the instrument said so.
+QString grandeurs_absentes(const TProgramme& programme, const TValeur_champ& v2,
+                           const TValeur_champ& v_ph, const TValeur_champ& v_ox,
+                           const QString& ligne) {
+    const TMultimetre& m = programme.multimetre_actif;
+    QStringList absentes;
+    const auto ou = [&](const QString& nom, const QByteArray& repere, int occurence) {
+        return nom + QStringLiteral(" non trouvée : repère « ") + depuis_1252(repere) +
+               QStringLiteral(" », occurrence %1, séparateur « ").arg(occurence) +
+               separateur_nomme(m.separateur[2]) + QStringLiteral(" »");
+    };
+    // A row without an occurrence for quantity 2 describes a one-quantity instrument.
+    if (m.occurence[2] > 0 && v2.nature == TNature_valeur::vide)
+        absentes << ou(depuis_1252(m.grandeur[2]),
+                       m.repere[2].isEmpty() ? m.repere[1] : m.repere[2], m.occurence[2]);
+    if (programme.reglages.ph_ox_3sondes) {
+        if (v_ph.nature == TNature_valeur::vide)
+            absentes << ou(depuis_1252(programme.reglages.texte_ph), m.repere[1], 7);
+        if (v_ox.nature == TNature_valeur::vide)
+            absentes << ou(depuis_1252(programme.reglages.texte_ox), m.repere[1], 9);
+    }
+    if (absentes.isEmpty()) return {};
+    const QString t = ligne.simplified();
+    return absentes.join(QStringLiteral(" ; ")) + QStringLiteral(". Ligne reçue : « ") +
+           (t.size() > 90 ? t.left(90) + QStringLiteral("…") : t) + QStringLiteral(" »");
 }
 
 void rejette(TProgramme& programme, TRapport& rapport, const QString& ligne,
@@ -357,7 +394,7 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
     // rejected whole and the point index does not move.
     const QChar separateur1(static_cast<unsigned char>(m.separateur[1]));
     const QChar separateur2(static_cast<unsigned char>(m.separateur[2]));
-    QByteArray texte1 = en_octets(extrait_w(ligne_recue, m.occurence[1], separateur1));
+    const TValeur_champ v1 = lit_valeur_champ(extrait_w(ligne_recue, m.occurence[1], separateur1));
     const QString champ_prefixe = extrait_w(ligne_recue, m.occurence[1] + 1, separateur1);
     const QByteArray prefixe =
         champ_prefixe.isEmpty() ? QByteArray() : en_octets(champ_prefixe.left(1));
@@ -370,36 +407,55 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
         else if (prefixe == prefixe_micro && prefixe_initial == prefixe_milli)
             echelle = 0.001;
     }
-    garde_car_nombre(texte1);
-    QByteArray texte2 = en_octets(extrait_w(ligne_recue, m.occurence[2], separateur2));
-    garde_car_nombre(texte2);
-    garde_nombre(texte1);
-    garde_nombre(texte2);
+    const TValeur_champ v2 = lit_valeur_champ(extrait_w(ligne_recue, m.occurence[2], separateur2));
     const bool trois_sondes = reglages.ph_ox_3sondes;
-    QByteArray texte_ph, texte_ox;
-    double g1 = 0, g2 = 0, ph = 0, ox = 0;
-    try {
-        g1 = reel_fini(texte1, echelle);
-        g2 = reel_fini(texte2);
-        if (trois_sondes) {
-            texte_ph = en_octets(extrait_w(copie, 7, separateur2));
-            garde_car_nombre(texte_ph);
-            ph = reel_fini(texte_ph);
-            texte_ox = en_octets(extrait_w(copie, 9, separateur2));
-            garde_car_nombre(texte_ox);
-            ox = reel_fini(texte_ox);
+    TValeur_champ v_ph, v_ox;
+    if (trois_sondes) {
+        v_ph = lit_valeur_champ(extrait_w(copie, 7, separateur2));
+        v_ox = lit_valeur_champ(extrait_w(copie, 9, separateur2));
+    }
+    // What is not a measurement ("OFL", "----", an empty field) is no reading: NaN, which no
+    // sum, extreme, axis or line takes in.
+    constexpr double sans_valeur = std::numeric_limits<double>::quiet_NaN();
+    const auto valeur = [&](const TValeur_champ& v, double facteur) {
+        return v.est_mesure() ? v.valeur * facteur : sans_valeur;
+    };
+    const double g1 = valeur(v1, echelle), g2 = valeur(v2, 1);
+    double ph = valeur(v_ph, 1), ox = valeur(v_ox, 1);
+    for (const TValeur_champ* v : {&v1, &v2, static_cast<const TValeur_champ*>(&v_ph),
+                                   static_cast<const TValeur_champ*>(&v_ox)}) {
+        if (v->nature == TNature_valeur::malformee) {
+            rejette(programme, rapport, ligne_recue, v->erreur);
+            return sans_point(TIssue::rejetee);
         }
-    } catch (const ErreurConversion& erreur) {
-        rejette(programme, rapport, ligne_recue, erreur.message());
+    }
+    if (v1.est_mesure() && !std::isfinite(g1)) {
+        rejette(programme, rapport, ligne_recue,
+                QStringLiteral("'%1' n'est pas une valeur en virgule flottante correcte")
+                    .arg(depuis_1252(v1.texte)));
         return sans_point(TIssue::rejetee);
     }
+    const QByteArray& texte2 = v2.texte;
+    const QByteArray& texte_ph = v_ph.texte;
+    const QByteArray& texte_ox = v_ox.texte;
     const QDateTime t = programme.horloge();
-    // A value field without a number gives a point at 0: the operator hears why.
-    contexte.diagnostic.note(texte1.isEmpty() ||
-                                     !std::isdigit(static_cast<unsigned char>(texte1.back()))
-                                 ? TIssue::champ_vide
-                                 : TIssue::point,
-                             ligne_recue, m, t, rapport);
+    // A value field without a number, or without the number of quantity 2: the operator hears
+    // where it was looked for.
+    contexte.diagnostic.note(v1.nature == TNature_valeur::vide ? TIssue::champ_vide : TIssue::point,
+                             ligne_recue, m, t, rapport,
+                             grandeurs_absentes(programme, v2, v_ph, v_ox, ligne_recue));
+    if (!v1.est_mesure()) {
+        // The instrument's own text stays in the journal, once while it lasts.
+        const QString brut = extrait_w(ligne_recue, m.occurence[1], separateur1);
+        if (brut != contexte.texte_sans_mesure || !contexte.sans_mesure) {
+            rapport.journal(QStringLiteral("pas de mesure (") + depuis_1252(m.grandeur[1]) +
+                            QStringLiteral(" « ") + brut + QStringLiteral(" ») : ") + ligne_recue);
+            contexte.texte_sans_mesure = brut;
+        }
+        contexte.sans_mesure = true;
+    } else {
+        contexte.sans_mesure = false;
+    }
 
     // Storing.
     stock.prepare_point_suivant();
@@ -433,7 +489,8 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
     }
 
     etat.nb_decimales = cherche_decimales(reglages.nb_decimale_1, etat.prefixe_initial, "0");
-    const QString texte_affiche = regional::format_fixe(g1, 8, etat.nb_decimales.toInt());
+    const QString texte_affiche =
+        v1.est_mesure() ? regional::format_fixe(g1, 8, etat.nb_decimales.toInt()) : QString();
     const int decimales_fichier = cherche_decimales(reglages.nb_decimale_1, "F", "4").toInt();
 
     // As regional::texte_date_heure writes it: the short date, one space, hh:mm:ss; the PC's
@@ -490,7 +547,8 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
     fin_ligne.reserve(64);
     fin_ligne += colonne4;
     fin_ligne += '\t';
-    fin_ligne += regional::format_fixe(g1, 8, decimales_fichier).toLatin1();
+    // No reading: the column stays empty, as it does for quantity 2.
+    if (v1.est_mesure()) fin_ligne += regional::format_fixe(g1, 8, decimales_fichier).toLatin1();
     fin_ligne += '\t';
     fin_ligne += texte2;
     if (trois_sondes) {
@@ -539,11 +597,14 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
     }
 
     rapport.texte("Label_val_grand1",
-                  supprime_espaces(texte_affiche + QLatin1Char(' ') +
-                                   depuis_1252(etat.prefixe_initial + m.unite[1])));
+                  v1.est_mesure() ? supprime_espaces(texte_affiche + QLatin1Char(' ') +
+                                                     depuis_1252(etat.prefixe_initial + m.unite[1]))
+                                  : texte_sans_mesure(v1, false));
     rapport.texte("Label_grandeur1", depuis_1252(m.grandeur[1]));
     rapport.texte("Label_val_grand2",
-                  regional::format_fixe(g2, 5, 1) + QLatin1Char(' ') + depuis_1252(m.unite[2]));
+                  v2.est_mesure()
+                      ? regional::format_fixe(g2, 5, 1) + QLatin1Char(' ') + depuis_1252(m.unite[2])
+                      : texte_sans_mesure(v2, true));
     rapport.texte("Label_grandeur2", depuis_1252(m.grandeur[2]));
     rapport.texte("Label_heure", heure);
     rapport.couleur_texte("Label_tracage", m.couleur[1]);

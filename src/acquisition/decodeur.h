@@ -44,6 +44,10 @@ struct TContexte_decodage {
 
     // Why nothing decodes, told to the operator when lines come without points.
     TDiagnostic_decodage diagnostic = {};
+    // Quantity 1 had no reading at the latest point, and the instrument's text for it: the
+    // journal tells each new text once.
+    bool sans_mesure = false;
+    QString texte_sans_mesure;
 };
 
 // Decimals looked up by unit prefix in a table such as "µ=0;m=3;k=1;F=3" (one-character keys,

@@ -59,13 +59,15 @@ void TDiagnostic_decodage::ligne_recue(const QString& ligne, const TMultimetre& 
 }
 
 void TDiagnostic_decodage::note(TIssue issue, const QString& ligne, const TMultimetre& m,
-                                const QDateTime& maintenant, TRapport& rapport) {
+                                const QDateTime& maintenant, TRapport& rapport,
+                                const QString& absentes) {
     if (issue == TIssue::point) {
-        // The usual path: nothing to count, nothing shown.
-        if (nb_lignes == 0 && affiche.isEmpty()) return;
+        // The usual path: nothing to count, nothing new to show.
+        if (nb_lignes == 0 && affiche == absentes) return;
         *this = TDiagnostic_decodage();
-        rapport.visible("Label_diagnostic", false);
-        rapport.texte("Label_diagnostic", QString());
+        affiche = absentes;
+        rapport.visible("Label_diagnostic", !affiche.isEmpty());
+        rapport.texte("Label_diagnostic", affiche);
         return;
     }
     switch (issue) {

@@ -34,9 +34,10 @@ public:
     void ligne_recue(const QString& ligne, const TMultimetre& m, const QDateTime& maintenant,
                      TRapport& rapport);
     // What became of one line handed to the decoder; shows, changes or hides the diagnosis
-    // through the report.
+    // through the report. With a point, `absentes` says which of its other quantities the
+    // record did not hold (empty when all were found): shown while it lasts.
     void note(TIssue issue, const QString& ligne, const TMultimetre& m, const QDateTime& maintenant,
-              TRapport& rapport);
+              TRapport& rapport, const QString& absentes = {});
     // The text shown now, empty when none.
     const QString& texte() const { return affiche; }
 

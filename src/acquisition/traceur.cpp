@@ -2,6 +2,7 @@
 #include "acquisition/traceur.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "acquisition/bilan.h"
 #include "util/cp1252.h"
@@ -18,26 +19,47 @@ int decimales(const QByteArray& nb_decimales) {
     return lu && d >= 0 ? d : 0;
 }
 
-// Time step in days between point n and its predecessor. A tracing point without a predecessor
-// (t0 marked before the first point), or a time that cannot be read (a file written under
-// other regional settings), adds nothing to the area.
+// Time step in days between point n and the latest point before it with a reading: a point
+// without one (an overrange, a probe out) adds nothing, and the next reading spans its
+// interval. A tracing point without a predecessor (t0 marked before the first point), or a
+// time that cannot be read (a file written under other regional settings), adds nothing.
 long double pas_de_temps(const TStock_mesures& stock, std::int32_t n) {
-    if (n <= 1) return 0;
+    const std::int32_t p = point_lu_avant(stock, n);
+    if (p < 1) return 0;
     const TMesure& courant = stock.point(n);
-    const TMesure& precedent = stock.point(n - 1);
+    const TMesure& precedent = stock.point(p);
     if (courant.instant == instants::aucun || precedent.instant == instants::aucun) return 0;
     return (courant.instant - precedent.instant) / 86400000.0L;
 }
 
+// The share of point n in the area; none without a reading.
+long double part_aire(const TStock_mesures& stock, const TEtat_acquisition& etat, std::int32_t n) {
+    const double g = stock.point(n).grandeur1;
+    if (std::isnan(g)) return 0;
+    return (g - etat.base) * pas_de_temps(stock, n) * etat.facteur_aire * 36000;
+}
+
 } // namespace
+
+std::int32_t point_lu_avant(const TStock_mesures& stock, std::int32_t n) {
+    std::int32_t p = std::min(n, stock.nb_mesures + 1) - 1;
+    while (p >= 1 && std::isnan(stock.point(p).grandeur1))
+        --p;
+    return p;
+}
 
 double moyenne_dernieres(const TStock_mesures& stock, int k) {
     const std::int32_t nb = std::min<std::int32_t>(k, stock.nb_mesures);
     if (nb <= 0) return 0;
     double somme = 0;
-    for (std::int32_t i = stock.nb_mesures; i > stock.nb_mesures - nb; --i)
-        somme += stock.point(i).grandeur1;
-    return somme / nb;
+    int lus = 0;
+    for (std::int32_t i = stock.nb_mesures; i > stock.nb_mesures - nb; --i) {
+        const double g = stock.point(i).grandeur1;
+        if (std::isnan(g)) continue;
+        somme += g;
+        ++lus;
+    }
+    return lus > 0 ? somme / lus : 0;
 }
 
 void calcule_traceur(TProgramme& programme, TRapport& rapport) {
@@ -56,8 +78,7 @@ void calcule_traceur(TProgramme& programme, TRapport& rapport) {
                                         QStringLiteral("   Hmax = ") + F(etat.max_lu1));
     } else {
         // The constant is 36000, not 86400: the area unit of the field sheets.
-        etat.aire += (stock.point(n).grandeur1 - etat.base) * pas_de_temps(stock, n) *
-                     etat.facteur_aire * 36000;
+        etat.aire += part_aire(stock, etat, n);
         rapport.texte("Label_zero",
                       QStringLiteral("base = ") + F(etat.base) + QStringLiteral("   dhMAX = ") +
                           F(etat.max_lu1 - etat.base) + QStringLiteral("   hMAX = ") +
@@ -93,8 +114,7 @@ void recalcule_traceur(TProgramme& programme, TRapport& rapport) {
         etat.base = moyenne_dernieres(stock, 100);
         stock.nb_mesures = n;
         for (std::int32_t k = t0; k < n; ++k)
-            etat.aire += (stock.point(k).grandeur1 - etat.base) * pas_de_temps(stock, k) *
-                         etat.facteur_aire * 36000;
+            etat.aire += part_aire(stock, etat, k);
     }
     // The result of the test over the points before the latest one.
     stock.nb_mesures = n - 1;

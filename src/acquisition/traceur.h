@@ -4,8 +4,11 @@
 #include "acquisition/programme.h"
 #include "acquisition/rapport.h"
 
-// Mean of quantity 1 over the latest min(k, nb_mesures) points; 0 without points.
+// Mean of quantity 1 over the readings among the latest min(k, nb_mesures) points (a point
+// without a reading, NaN, takes no part); 0 without any.
 double moyenne_dernieres(const TStock_mesures& stock, int k);
+// The latest point before n that holds a reading of quantity 1; 0 when none.
+std::int32_t point_lu_avant(const TStock_mesures& stock, std::int32_t n);
 
 // Baseline, peak and area after point nb_mesures was stored (before max_lu1 takes it), and the
 // texts of Label_zero and Label_hauteur; then the running result of the test (Label_bilan).

@@ -25,6 +25,7 @@
 #include "app/graphes_sans_fenetre.h"
 #include "app/rapport_execution.h"
 #include "parametres/fichiers_parametres.h"
+#include "parametres/instrument_actif.h"
 #include "serie/ouverture_com.h"
 #include "trace/rendu_courbes.h"
 #include "util/cp1252.h"
@@ -109,7 +110,9 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
     charge_parametres(programme, signale);
     charge_tableau(programme, chemin_fichier_tableau(programme), TDemande(), signale);
     try {
-        programme.tableau.actualise_multimetre(programme.multimetre_actif);
+        // The table's active row follows the marked instrument: its name, and the port that
+        // --port sets, are its own, not the first row's.
+        actualise_multimetre(programme);
     } catch (const ErreurConversion& erreur) {
         dit_erreur(QStringLiteral("tableau des multimètres : ") + erreur.message());
         return 1;

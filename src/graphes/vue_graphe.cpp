@@ -104,6 +104,8 @@ void TVue_graphe::actualise() {
         y_max = graphes.y_max[static_cast<size_t>(graphe)];
     }
     if (x_max <= x_min) x_min -= 1, x_max += 1;
+    // A chart without any reading (a quantity the instrument does not send) keeps 0 to 1.
+    if (!std::isfinite(y_min) || !std::isfinite(y_max)) y_min = 0, y_max = 1;
     if (y_max <= y_min) y_min -= 1, y_max += 1;
     reglage_en_cours = true;
     if (echelle_auto_x) axe_x->setRange(x_min, x_max);

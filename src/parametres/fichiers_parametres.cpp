@@ -233,6 +233,9 @@ QByteArray ecrit_couleur_prm(TCouleur couleur) {
 bool ecrit_ligne_parametres(const TProgramme& programme, int numero, const QByteArray& valeur) {
     const QString chemin = chemin_fichier_parametres(programme);
     if (chemin.isEmpty() || numero < 1 || numero > nb_lignes_parametres) return false;
+    // A first start: the file gets every setting's default around this line, not empty lines
+    // that would read back as empty settings.
+    if (!QFileInfo::exists(chemin) && !enregistre_parametres(programme)) return false;
     qsizetype nb_presentes = 0;
     QList<QByteArray> lignes = lignes_parametres(chemin, &nb_presentes);
     lignes[numero - 1] = sur_une_ligne(valeur);
@@ -533,6 +536,15 @@ bool exemple_param(TProgramme& programme, const QString& fichier_exemple, const 
     }
     charge_tableau(programme, fichier_exemple, demande, signale);
     actualise_en_signalant(programme, signale, rapport);
+    // The example is about instruments: where the operator works, how the files are named and
+    // whether the demonstration runs stay as they are, saved or not.
+    TReglages& r = programme.reglages;
+    const QString repertoire = r.repertoire_travail;
+    const QByteArray prefixe = r.prefixe;
+    const bool demo = r.mode_demo;
     charge_parametres(programme, signale);
+    r.repertoire_travail = repertoire;
+    r.prefixe = prefixe;
+    r.mode_demo = demo;
     return true;
 }

@@ -8,28 +8,48 @@
 
 #include "util/cp1252.h"
 
+namespace {
+
+// A packet's value built one point at a time; points without a reading (NaN) take no part, and
+// a packet of them only has none.
+struct TCumul_paquet {
+    TCalcul_paquet calcul;
+    double valeur = std::numeric_limits<double>::quiet_NaN();
+    int nb = 0;
+    void ajoute(double v) {
+        if (std::isnan(v)) return;
+        if (nb++ == 0) {
+            valeur = v;
+            return;
+        }
+        switch (calcul) {
+        case TCalcul_paquet::moyenne:
+            valeur += v;
+            break;
+        case TCalcul_paquet::minimum:
+            valeur = std::min(valeur, v);
+            break;
+        default:
+            valeur = std::max(valeur, v);
+            break;
+        }
+    }
+    double resultat() const {
+        return calcul == TCalcul_paquet::moyenne && nb > 0 ? valeur / nb : valeur;
+    }
+};
+
+} // namespace
+
 double valeur_paquet(const TStock_mesures& stock, std::int32_t fin, std::int32_t facteur,
                      TCalcul_paquet calcul, int graphe) {
     const std::int32_t debut = std::max<std::int32_t>(1, fin - std::max<std::int32_t>(0, facteur));
     if (calcul == TCalcul_paquet::dernier || debut == fin)
         return valeur_graphe(stock.point(fin), graphe);
-    double resultat = valeur_graphe(stock.point(debut), graphe);
-    for (std::int32_t i = debut + 1; i <= fin; ++i) {
-        const double v = valeur_graphe(stock.point(i), graphe);
-        switch (calcul) {
-        case TCalcul_paquet::moyenne:
-            resultat += v;
-            break;
-        case TCalcul_paquet::minimum:
-            resultat = std::min(resultat, v);
-            break;
-        default:
-            resultat = std::max(resultat, v);
-            break;
-        }
-    }
-    if (calcul == TCalcul_paquet::moyenne) resultat /= static_cast<double>(fin - debut + 1);
-    return resultat;
+    TCumul_paquet cumul{calcul};
+    for (std::int32_t i = debut; i <= fin; ++i)
+        cumul.ajoute(valeur_graphe(stock.point(i), graphe));
+    return cumul.resultat();
 }
 
 void TPoints_graphes::choisit_points(int item) {
@@ -46,6 +66,7 @@ void TPoints_graphes::vide() {
 void TPoints_graphes::ajoute(const TPoint_graphe& point) {
     points.push_back(point);
     for (int g = 0; g < nb_graphes; ++g) {
+        if (std::isnan(point.y[g])) continue; // no reading: no place on the axis
         y_min[g] = std::min(y_min[g], point.y[g]);
         y_max[g] = std::max(y_max[g], point.y[g]);
     }
@@ -59,26 +80,16 @@ TPoint_graphe TPoints_graphes::paquet(const TStock_mesures& stock, std::int32_t 
     const std::int32_t debut = tous() ? fin : std::max<std::int32_t>(1, fin - facteur_paquet);
     if (calcul == TCalcul_paquet::dernier || debut == fin) return p;
     // One walk over the packet for the four values: the points are read once.
-    for (std::int32_t i = debut; i < fin; ++i) {
+    std::array<TCumul_paquet, nb_graphes> cumuls;
+    for (TCumul_paquet& c : cumuls)
+        c.calcul = calcul;
+    for (std::int32_t i = debut; i <= fin; ++i) {
         const TMesure& m = stock.point(i);
-        for (int g = 0; g < nb_graphes; ++g) {
-            const double v = valeur_graphe(m, g);
-            switch (calcul) {
-            case TCalcul_paquet::moyenne:
-                p.y[g] += v;
-                break;
-            case TCalcul_paquet::minimum:
-                p.y[g] = std::min(p.y[g], v);
-                break;
-            default:
-                p.y[g] = std::max(p.y[g], v);
-                break;
-            }
-        }
+        for (int g = 0; g < nb_graphes; ++g)
+            cumuls[size_t(g)].ajoute(valeur_graphe(m, g));
     }
-    if (calcul == TCalcul_paquet::moyenne)
-        for (double& v : p.y)
-            v /= static_cast<double>(fin - debut + 1);
+    for (int g = 0; g < nb_graphes; ++g)
+        p.y[size_t(g)] = cumuls[size_t(g)].resultat();
     return p;
 }
 
@@ -165,7 +176,7 @@ QList<QPointF> points_ecran(const std::vector<TPoint_graphe>& points, int graphe
     if (nb <= 4 * static_cast<qsizetype>(colonnes) || x_max <= x_min) {
         resultat.reserve(nb);
         for (auto i = debut; i != fin; ++i)
-            resultat.append(point(*i));
+            if (!std::isnan(i->y[graphe])) resultat.append(point(*i));
         return resultat;
     }
     resultat.reserve(4 * static_cast<qsizetype>(colonnes) + 8);
@@ -179,14 +190,16 @@ QList<QPointF> points_ecran(const std::vector<TPoint_graphe>& points, int graphe
         const std::int64_t colonne = colonne_de(*i);
         auto premier = i, plus_bas = i, plus_haut = i, dernier = i;
         for (++i; i != fin && colonne_de(*i) == colonne; ++i) {
-            if (i->y[graphe] < plus_bas->y[graphe]) plus_bas = i;
-            if (i->y[graphe] > plus_haut->y[graphe]) plus_haut = i;
+            const double y = i->y[graphe];
+            if (std::isnan(plus_bas->y[graphe]) || y < plus_bas->y[graphe]) plus_bas = i;
+            if (std::isnan(plus_haut->y[graphe]) || y > plus_haut->y[graphe]) plus_haut = i;
             dernier = i;
         }
         std::array<decltype(i), 4> garde = {premier, plus_bas, plus_haut, dernier};
         std::sort(garde.begin(), garde.end());
         for (size_t k = 0; k < garde.size(); ++k)
-            if (k == 0 || garde[k] != garde[k - 1]) resultat.append(point(*garde[k]));
+            if ((k == 0 || garde[k] != garde[k - 1]) && !std::isnan(garde[k]->y[graphe]))
+                resultat.append(point(*garde[k]));
     }
     return resultat;
 }

@@ -319,7 +319,11 @@ void trace_bande(TContexte& c, TBande bande, int q, double intervalle, double g)
     int px = 0, py = 0;
     for (const TPoint_dessine& pt : c.points) {
         const double f = pt.valeur[q];
-        if (f == -std::numeric_limits<double>::infinity()) continue; // a stride of NaN
+        if (f == -std::numeric_limits<double>::infinity()) {
+            // A stride without any reading: a gap, the line does not join across it.
+            precedent = false;
+            continue;
+        }
         const int x = c.x_indice(pt.indice);
         int y;
         if (!y_valeur(f, geo, mini, maxi, y)) continue;

@@ -575,6 +575,107 @@ double en_reel(const QByteArray& texte) {
 double en_reel(const QString& texte) {
     return en_reel_generique(texte);
 }
+namespace {
+
+// Texts instruments write in a value field instead of a number, upper case, spaces removed.
+TNature_valeur sans_nombre(QStringView champ) {
+    QString t;
+    for (QChar c : champ)
+        if (!c.isSpace() && c != QLatin1Char('"')) t += c.toUpper();
+    if (t.isEmpty()) return TNature_valeur::vide;
+    for (const char* hors : {"OFL", "UFL", "OVER", "UNDER"})
+        if (t.contains(QLatin1String(hors))) return TNature_valeur::hors_gamme;
+    for (const char* hors : {"OL", "+OL", "-OL", "OR"})
+        if (t == QLatin1String(hors)) return TNature_valeur::hors_gamme;
+    bool tirets = true;
+    for (QChar c : t)
+        if (c != QLatin1Char('-') && c != QLatin1Char('_') && c != QLatin1Char('*') &&
+            c != QLatin1Char('?') && c != QLatin1Char('.') && c != QLatin1Char(','))
+            tirets = false;
+    if (tirets) return TNature_valeur::pas_de_mesure;
+    for (const char* rien : {"NAN", "NA", "N/A", "INF", "+INF", "-INF", "NONE", "NULL"})
+        if (t == QLatin1String(rien)) return TNature_valeur::pas_de_mesure;
+    if (t.startsWith(QLatin1String("ERR")) || t.startsWith(QLatin1String("NOPROBE")))
+        return TNature_valeur::pas_de_mesure;
+    return TNature_valeur::vide;
+}
+
+bool chiffre_ascii(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+} // namespace
+
+TValeur_champ lit_valeur_champ(QStringView champ) {
+    TValeur_champ v;
+    const char signe = regional::signe_decimal();
+    const qsizetype taille = champ.size();
+    bool chiffre_vu = false; // the number has begun
+    bool unite = false;      // text came after the number's digits
+    bool coupe = false;      // a digit came after that text
+    qsizetype debut = -1;    // where the number begins in the field, for the message
+    qsizetype i = 0;
+    for (; i < taille && !coupe; ++i) {
+        const QChar c = champ[i];
+        if (chiffre_ascii(c)) {
+            if (unite) coupe = true;
+            v.texte += char(c.unicode());
+            if (debut < 0) debut = i;
+            chiffre_vu = true;
+        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+            // "1 234": spaces between digits group thousands, as they always did.
+        } else if (unite) {
+            // The unit and whatever follows it.
+        } else if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
+            v.texte += signe;
+        } else if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && !chiffre_vu) {
+            v.texte += char(c.unicode());
+            debut = i;
+        } else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && chiffre_vu) {
+            // An exponent only when digits follow, with or without a sign: "5E" is 5 and a unit.
+            qsizetype j = i + 1;
+            if (j < taille && (champ[j] == QLatin1Char('+') || champ[j] == QLatin1Char('-'))) ++j;
+            if (j < taille && chiffre_ascii(champ[j])) {
+                v.texte += 'E';
+                if (j == i + 2) v.texte += char(champ[i + 1].unicode());
+                i = j - 1;
+            } else {
+                unite = true;
+            }
+        } else if (chiffre_vu) {
+            unite = true;
+        }
+        // Text before the first digit is a label ("T=", "pH") and is dropped.
+    }
+    const auto malformee = [&](const QString& cite) {
+        v.nature = TNature_valeur::malformee;
+        v.erreur = message_erreur(true, cite);
+        v.texte.clear();
+        return v;
+    };
+    if (coupe) {
+        // The number as written up to the end of the digits that split it: "12a34", "0x10".
+        while (i < taille && chiffre_ascii(champ[i]))
+            ++i;
+        return malformee(champ.sliced(debut, i - debut).toString());
+    }
+    if (!chiffre_vu) {
+        v.nature = sans_nombre(champ);
+        v.texte.clear();
+        return v;
+    }
+    double valeur = 0;
+    if (!convertit_reel(v.texte.constData(), v.texte.size(), static_cast<unsigned char>(signe),
+                        valeur) ||
+        !std::isfinite(valeur))
+        return malformee(depuis_1252(v.texte));
+    // "5." is 5, and is written so: a record file's "5," would read back as 0.
+    if (v.texte.endsWith(signe)) v.texte.chop(1);
+    v.nature = TNature_valeur::mesure;
+    v.valeur = valeur;
+    return v;
+}
+
 int en_entier(const QByteArray& texte) {
     return en_entier_generique(texte);
 }

@@ -78,6 +78,26 @@ double en_reel(const QByteArray& texte);
 double en_reel(const QString& texte);
 int en_entier(const QByteArray& texte);
 int en_entier(const QString& texte);
+// What an instrument's value field holds.
+enum class TNature_valeur {
+    mesure,        // a number: `valeur`, and `texte` as garde_nombre cleans it
+    vide,          // no number and no text an instrument writes for "no reading"
+    pas_de_mesure, // "----", "Err", "nan": the instrument says it has no reading
+    hors_gamme,    // "OFL", "UFL", "OL": the value is beyond the range
+    malformee,     // digits split by letters ("12a34", "0x10") or no number ("1.2.3", "1e400")
+};
+struct TValeur_champ {
+    TNature_valeur nature = TNature_valeur::vide;
+    double valeur = 0;
+    QByteArray texte;
+    QString erreur; // for malformee, the message of en_reel
+    bool est_mesure() const { return nature == TNature_valeur::mesure; }
+};
+// Reads one value field: text before the number is a label ("T=22.9"), text after it a unit
+// ("1234µS/cm"), spaces are ignored ("1 234"), 'e' or 'E' between digits is an exponent. A
+// digit after the unit makes the field malformed rather than a different number.
+TValeur_champ lit_valeur_champ(QStringView champ);
+
 // Plain number check independent of the PC sign ('<0,05', ' 3.5 ', '1.5e3' are numbers).
 bool est_nombre(const QByteArray& texte);
 bool est_nombre(const QString& texte);

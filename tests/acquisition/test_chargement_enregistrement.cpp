@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "test_boucle_outils.h"
+#include <cmath>
+#include <limits>
 
 #include <QTemporaryDir>
 
@@ -115,6 +117,8 @@ TEST(DecoupeLignes, FinsDeLigneEtCodage) {
 TEST(LitLignesEnregistrement, ChampsDesRangees) {
     Locale_temporaire regional(QStringLiteral("fr_FR"));
     const QByteArray longue(100, 'x');
+    // A field without any digit is a point without a reading, never a 0.
+    constexpr double rien = std::numeric_limits<double>::quiet_NaN();
     struct Cas {
         const char* nom;
         QByteArray rangee;
@@ -122,14 +126,18 @@ TEST(LitLignesEnregistrement, ChampsDesRangees) {
         double g1, g2, ph, ox;
     } cas[] = {
         {"virgules", "01/05/2024 14:00:01\t1\t04:19:39\t\t 512,250\t22,9", "01/05/2024 14:00:01",
-         512.25, 22.9, 0, 0},
+         512.25, 22.9, rien, rien},
         {"points", "01/05/2024 14:00:01\t1\t04:19:39\t\t512.250\t-22.9\t7.1\t85.5",
          "01/05/2024 14:00:01", 512.25, -22.9, 7.1, 85.5},
-        {"champs_vides_a_leur_place", "h\t1\t\t\t\t3\t\t4", "h", 0, 3, 0, 4},
-        {"pas_des_nombres", "h\t1\t\t\tabc\t\t-\t1.", "h", 0, 0, 0, 0},
-        {"unite_ecartee", "h\t1\t\t\t12 \xB5S\t1E3", "h", 12, 1000, 0, 0},
-        {"rangee_vide_avant_une_autre", "", "", 0, 0, 0, 0},
-        {"heure_coupee_a_80", longue + "\t1\t\t\t5", QByteArray(80, 'x'), 5, 0, 0, 0},
+        {"champs_vides_a_leur_place", "h\t1\t\t\t\t3\t\t4", "h", rien, 3, rien, 4},
+        {"pas_des_nombres", "h\t1\t\t\tabc\t----\t-\t1.", "h", rien, rien, rien, 0},
+        {"zero_ecrit", "h\t1\t\t\t0,0000\t0", "h", 0, 0, rien, rien},
+        {"unite_ecartee", "h\t1\t\t\t12 \xB5S\t1E3", "h", 12, 1000, rien, rien},
+        {"rangee_vide_avant_une_autre", "", "", rien, rien, rien, rien},
+        {"heure_coupee_a_80", longue + "\t1\t\t\t5", QByteArray(80, 'x'), 5, rien, rien, rien},
+    };
+    const auto meme = [](double lu, double attendu) {
+        return std::isnan(attendu) ? std::isnan(lu) : lu == attendu;
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -139,10 +147,10 @@ TEST(LitLignesEnregistrement, ChampsDesRangees) {
         ASSERT_EQ(f.stock.nb_mesures, 2);
         const TMesure& p = f.stock.point(1);
         EXPECT_EQ(p.texte_heure(), c.heure);
-        EXPECT_DOUBLE_EQ(p.grandeur1, c.g1);
-        EXPECT_DOUBLE_EQ(p.grandeur2, c.g2);
-        EXPECT_DOUBLE_EQ(p.ph, c.ph);
-        EXPECT_DOUBLE_EQ(p.ox, c.ox);
+        EXPECT_PRED2(meme, p.grandeur1, c.g1);
+        EXPECT_PRED2(meme, p.grandeur2, c.g2);
+        EXPECT_PRED2(meme, p.ph, c.ph);
+        EXPECT_PRED2(meme, p.ox, c.ox);
     }
 }
 

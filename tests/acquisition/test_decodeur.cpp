@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <vector>
 
+#include "acquisition/chargement_enregistrement.h"
 #include "outils_tests.h"
 #include "test_decodeur_fixture.h"
 #include "util/cp1252.h"
@@ -229,14 +232,168 @@ TEST_F(Decodeur_essai, LigneDHeureDevientLHeureDuMultimetre) {
     EXPECT_EQ(contexte.texte_heure, QByteArray("04:19:40"));
 }
 
-TEST_F(Decodeur_essai, ChampsManquantsDonnentZero) {
-    ASSERT_TRUE(decode(QStringLiteral("Cond")));
-    EXPECT_EQ(point(1).grandeur1, 0);
-    EXPECT_EQ(point(1).grandeur2, 0);
-    ASSERT_TRUE(decode(QStringLiteral("Cond 12")));
-    EXPECT_EQ(point(2).grandeur1, 12);
-    EXPECT_EQ(derniere_ligne(programme),
-              QByteArray("01/05/2024 14:00:00\t2\t26.09.2009 04:19:39\t\t  12.000\t"));
+// ---- what is not a measurement is not a reading ----
+
+// "OFL", "----", an empty field: the row is kept with its value column empty, the point holds
+// no reading (NaN), the label says why and the journal keeps the instrument's text.
+TEST_F(Decodeur_essai, CeQuiNEstPasUneMesureNEstPasUneLecture) {
+    const struct {
+        const char* nom;
+        QString ligne;
+        const char* etiquette;
+        const char* dans_journal; // the instrument's text, nullptr when the field is empty
+    } cas[] = {
+        {"hors_gamme", ligne("OFL"), "hors gamme", "« OFL »"},
+        {"hors_gamme_signe", ligne("-OL"), "hors gamme", "« -OL »"},
+        {"sans_sonde", ligne("----"), "pas de mesure", "« ---- »"},
+        {"erreur", ligne("Err"), "pas de mesure", "« Err »"},
+        {"nan", ligne("nan"), "pas de mesure", "« nan »"},
+        {"champ_absent", QStringLiteral("Cond"), "pas de mesure", nullptr},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        SetUp();
+        programme = TProgramme();
+        SetUp();
+        rapport = Rapport_essai();
+        contexte = TContexte_decodage("26.09.2009 04:19:39");
+        ASSERT_TRUE(decode(ligne("500")));
+        ASSERT_TRUE(decode(c.ligne));
+        EXPECT_EQ(programme.stock.nb_mesures, 2);
+        EXPECT_TRUE(std::isnan(point(2).grandeur1));
+        EXPECT_EQ(programme.etat.nb_lignes_rejetees, 0);
+        EXPECT_EQ(texte("Label_val_grand1"), QString::fromUtf8(c.etiquette));
+        // The row of a reading with its value column emptied: nothing else changes.
+        QList<QByteArray> attendu = colonnes(programme.lignes.principales[1]);
+        attendu[1] = "2";
+        attendu[4].clear();
+        if (c.dans_journal == nullptr) attendu[5].clear();
+        EXPECT_EQ(colonnes(derniere_ligne(programme)), attendu);
+        if (c.dans_journal) {
+            EXPECT_TRUE(
+                rapport.tout_le_journal.join(u'\n').contains(QString::fromUtf8(c.dans_journal)))
+                << rapport.tout_le_journal.join(u'\n').toStdString();
+        }
+        // Extremes and the baseline are those of the one reading.
+        EXPECT_EQ(programme.etat.max_lu1, 500);
+        EXPECT_EQ(programme.etat.min_lu1, 500);
+        EXPECT_DOUBLE_EQ(double(programme.etat.base), 500);
+        // Read back from the rows, the point is still no reading.
+        TFichier_enregistrement relu;
+        ASSERT_TRUE(lit_lignes_enregistrement(programme.lignes.principales, relu));
+        EXPECT_TRUE(std::isnan(relu.stock.point(2).grandeur1));
+        EXPECT_EQ(relu.stock.point(1).grandeur1, 500);
+    }
+}
+
+// Scientific notation is a number; units glued to the number stay a unit; the row is the one
+// the plain number gives.
+TEST_F(Decodeur_essai, NotationScientifiqueEtUnitesCollees) {
+    const struct {
+        const char* valeur;
+        const char* ecrit; // the same number written plainly
+        double attendu;
+    } cas[] = {
+        {"1e3", "1000", 1000},          {"1.5E-2", "0.015", 0.015}, {"2.5e+2", "250", 250},
+        {"1234\xB5S/cm", "1234", 1234}, {"-12.5", "-12.5", -12.5},  {"5.", "5", 5},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.valeur);
+        SetUp();
+        programme = TProgramme();
+        SetUp();
+        ASSERT_TRUE(decode(ligne(c.valeur)));
+        EXPECT_DOUBLE_EQ(point(1).grandeur1, c.attendu);
+        const QByteArray rangee = derniere_ligne(programme);
+        programme = TProgramme();
+        SetUp();
+        ASSERT_TRUE(decode(ligne(c.ecrit)));
+        EXPECT_EQ(rangee, derniere_ligne(programme));
+    }
+}
+
+// Quantity 2 not in the record: "—" in its label, an empty column, and the diagnosis says
+// where it was looked for until a record holds it again.
+TEST_F(Decodeur_essai, GrandeurDeuxAbsenteEstDiteEtNonMontreeA0) {
+    ASSERT_TRUE(decode(QStringLiteral("Cond 512 \u00B5S/cm")));
+    EXPECT_EQ(texte("Label_val_grand2"), QStringLiteral("\u2014"));
+    EXPECT_TRUE(std::isnan(point(1).grandeur2));
+    EXPECT_EQ(colonnes(derniere_ligne(programme)).value(5), QByteArray());
+    EXPECT_TRUE(rapport.visibles.value(QStringLiteral("Label_diagnostic")));
+    EXPECT_EQ(texte("Label_diagnostic"),
+              QStringLiteral("température non trouvée : repère « Cond », occurrence 4, "
+                             "séparateur « espace ». Ligne reçue : « Cond 512 µS/cm »"));
+    // Overrange on quantity 2 is the instrument's word, not a wrong description.
+    ASSERT_TRUE(decode(ligne("512", "\xB5S/cm", "OFL")));
+    EXPECT_EQ(texte("Label_val_grand2"), QStringLiteral("hors gamme"));
+    EXPECT_FALSE(rapport.visibles.value(QStringLiteral("Label_diagnostic")));
+    ASSERT_TRUE(decode(ligne("512")));
+    EXPECT_EQ(texte("Label_val_grand2"), QStringLiteral(" 22,9 °C"));
+    EXPECT_FALSE(rapport.visibles.value(QStringLiteral("Label_diagnostic")));
+    EXPECT_TRUE(texte("Label_diagnostic").isEmpty());
+}
+
+// An overrange in the baseline and during the peak: the baseline, the area, the peak and the
+// integral are those of the same test without those records (each reading spans the interval
+// of the missing ones), never those of a drop to 0.
+TEST_F(Decodeur_essai, TrousSansEffetSurBaseAireEtBilan) {
+    // Seconds after the start; nullptr marks a record without a reading.
+    std::vector<const char*> valeurs(20, "500");
+    valeurs[4] = "OFL";
+    valeurs[13] = "----";
+    for (const char* v : {"520", "600", "OFL", "790", "800", "OFL", "Err", "700", "600", "550",
+                          "520", "510", "", "505", "500"})
+        valeurs.push_back(v);
+    const int premier_tracage = 20; // 0-based: the 21st record follows t0
+    struct TResultat {
+        long double base, aire;
+        TResultats_bilan bilan;
+        double max_lu1, min_lu1;
+    };
+    const auto essai = [&](bool avec_trous) {
+        TProgramme p;
+        p.multimetre_actif = programme.multimetre_actif;
+        p.reglages = programme.reglages;
+        p.reglages.masse_sel = "1000";
+        p.reglages.facteur_k = "2";
+        QDateTime t = maintenant;
+        p.horloge = [&t] { return t; };
+        Rapport_essai r;
+        TContexte_decodage ctx("26.09.2009 04:19:39");
+        for (int i = 0; i < int(valeurs.size()); ++i, t = t.addSecs(10)) {
+            const bool lecture = est_nombre(QByteArray(valeurs[size_t(i)]));
+            if (i == premier_tracage) {
+                p.etat.indice_t0 = p.stock.nb_mesures + 1;
+                p.etat.heure_t0 = t.addSecs(-5);
+            }
+            if (!lecture && !avec_trous) continue;
+            EXPECT_TRUE(decode_enregistrement(p, r, TVariante_decodeur::caracteres,
+                                              ligne(valeurs[size_t(i)]), ctx));
+        }
+        return TResultat{p.etat.base, p.etat.aire, resultats_bilan(p), p.etat.max_lu1,
+                         p.etat.min_lu1};
+    };
+    const TResultat avec = essai(true), sans = essai(false);
+    EXPECT_DOUBLE_EQ(double(avec.base), 500);
+    EXPECT_DOUBLE_EQ(double(avec.base), double(sans.base));
+    EXPECT_GT(double(sans.aire), 0);
+    EXPECT_NEAR(double(avec.aire), double(sans.aire), 1e-9);
+    EXPECT_EQ(avec.bilan.nb_points, sans.bilan.nb_points);
+    EXPECT_NEAR(avec.bilan.integrale, sans.bilan.integrale, 1e-6);
+    EXPECT_DOUBLE_EQ(avec.bilan.hauteur_pic, 300);
+    EXPECT_DOUBLE_EQ(avec.bilan.temps_pic, sans.bilan.temps_pic);
+    EXPECT_NEAR(avec.bilan.debit, sans.bilan.debit, 1e-9);
+    EXPECT_EQ(avec.min_lu1, 500);
+    EXPECT_EQ(avec.max_lu1, 800);
+    // The integral worked out by hand: trapezoids of the excess over the readings after t0,
+    // the first one from t0 (5 s before it) on the chord from the last baseline reading.
+    const std::vector<std::pair<int, double>> lus = {{200, 20},  {210, 100}, {230, 290}, {240, 300},
+                                                     {270, 200}, {280, 100}, {290, 50},  {300, 20},
+                                                     {310, 10},  {330, 5},   {340, 0}};
+    double integrale = (10 + 20) / 2.0 * 5;
+    for (size_t k = 1; k < lus.size(); ++k)
+        integrale += (lus[k - 1].second + lus[k].second) / 2 * (lus[k].first - lus[k - 1].first);
+    EXPECT_NEAR(avec.bilan.integrale, integrale, 1e-6);
 }
 
 // ---- rejected lines: the acquisition goes on, nothing is half stored ----
@@ -292,6 +449,11 @@ INSTANTIATE_TEST_SUITE_P(
                       QChar(7) + QStringLiteral(" \u00B5S/cm 22.9"),
                   false, "12-3"},
         Cas_rejet{"depassement_du_reel", Decodeur_essai::ligne("1E999"), false, nullptr},
+        Cas_rejet{"chiffres_coupes_par_une_lettre", Decodeur_essai::ligne("12a34"), false, "12a34"},
+        Cas_rejet{"hexadecimal", Decodeur_essai::ligne("0x10"), false, "0x10"},
+        Cas_rejet{"exposant_trop_grand", Decodeur_essai::ligne("1e400"), false, "1E400"},
+        Cas_rejet{"temperature_coupee", Decodeur_essai::ligne("512", "\xB5S/cm", "22a5"), false,
+                  "22a5"},
         Cas_rejet{"ph_illisible",
                   QStringLiteral("Cond 512 \u00B5S/cm 22.9 \u00B0C pH 7.1.2 Ox 95 %"), true,
                   "7,1,2"}),
@@ -416,7 +578,7 @@ TEST_F(Decodeur_essai, TroisSondesAjoutentPhEtOxygene) {
         QByteArray fin_ligne;
         double ph, ox;
     } cas[] = {
-        {false, 1, "temp\xE9rature", "\t 512.000\t22.9", 0, 0},
+        {false, 1, "temp\xE9rature", "\t 512.000\t22.9", std::nan(""), std::nan("")},
         {true, 1, "temp\xE9rature\tpH\tOx_%", "\t 512.000\t22.9\t7.12\t95.3", 7.12, 95.3},
         {true, 0, "temp\xE9rature\tpH\tOx_%", "\t 512,000\t22,9\t7,12\t95,3", 7.12, 95.3},
     };
@@ -433,8 +595,14 @@ TEST_F(Decodeur_essai, TroisSondesAjoutentPhEtOxygene) {
         EXPECT_TRUE(neuf.lignes.principales[0].endsWith(c.fin_entete));
         EXPECT_TRUE(neuf.lignes.principales[1].endsWith(c.fin_ligne));
         EXPECT_EQ(colonnes(neuf.lignes.principales[1]).size(), c.trois_sondes ? 8 : 6);
-        EXPECT_DOUBLE_EQ(neuf.stock.point(1).ph, c.ph);
-        EXPECT_DOUBLE_EQ(neuf.stock.point(1).ox, c.ox);
+        // Without the three probes, pH and oxygen are no readings.
+        if (c.trois_sondes) {
+            EXPECT_DOUBLE_EQ(neuf.stock.point(1).ph, c.ph);
+            EXPECT_DOUBLE_EQ(neuf.stock.point(1).ox, c.ox);
+        } else {
+            EXPECT_TRUE(std::isnan(neuf.stock.point(1).ph));
+            EXPECT_TRUE(std::isnan(neuf.stock.point(1).ox));
+        }
     }
 }
 
@@ -454,7 +622,7 @@ TEST_F(Decodeur_essai, DemonstrationCompteUneSecondeParPointEtTireePhOx) {
     // The line decoder has no demonstration touches.
     ASSERT_TRUE(decode(ligne("600"), TVariante_decodeur::lignes));
     EXPECT_EQ(colonnes(derniere_ligne(programme)).value(0), QByteArray("01/05/2024 14:00:00"));
-    EXPECT_EQ(point(66).ph, 0);
+    EXPECT_TRUE(std::isnan(point(66).ph));
 }
 
 // ---- interval check at point 12 ----

@@ -91,10 +91,10 @@ TEST_F(Diagnostic_essai, AttendQuelquesLignesOuTrenteSecondesEtPartAvecLesPoints
     };
     lance(enregistrements(1));
     EXPECT_TRUE(montre());
-    // The marker mended: the first point takes the text away.
+    // The marker mended: the first point (with both quantities) takes the text away.
     cellule("repère", "Cond");
     programme.tableau.actualise_multimetre(programme.multimetre_actif);
-    lance(enregistrements(1));
+    lance(enregistrements(1, QStringLiteral("Cond 512 \u00B5S/cm 22.9 \u00B0C")));
     EXPECT_EQ(programme.stock.nb_mesures, 1);
     EXPECT_FALSE(montre());
     EXPECT_TRUE(texte().isEmpty());

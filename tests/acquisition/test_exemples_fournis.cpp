@@ -20,9 +20,27 @@ QString impression(int i, const QString& heure) {
         .arg(512 + i)
         .arg(i);
 }
+// The same printout with "Tref25" on the value line, as the WTW 340i prints it.
+QString impression_340i(int i) {
+    return QStringLiteral("Cond  %1 \u00B5S/cm   22.%2 \u00B0C, Tref25, nLF\r\n"
+                          "C = 0.475 1/cm\r\n26.09.2009 04:19:%3\r\n____\r\n")
+        .arg(512 + i)
+        .arg(i)
+        .arg(39 + i);
+}
+// The ';' blocks of a Multi 3430: a time line, then the value line.
 QStringList blocs_csv(int i) {
-    return {QStringLiteral("26.09.2009 04:19:%1;\u00B0C;22.%2;Temp").arg(39 + i).arg(i),
-            QStringLiteral("26.09.2009 04:19:%1;%2;\u00B5S/cm;Cond").arg(39 + i).arg(512 + i)};
+    return {QStringLiteral("26.09.2009 04:19:%1;Multi 3430;14451527").arg(39 + i),
+            QStringLiteral("%1;\u00B5S/cm;Cond;22.%2;\u00B0C;AR").arg(512 + i).arg(i)};
+}
+// One record a line, as a Multi 3620 writes its CSV log.
+QStringList journal_csv(int i) {
+    return {QStringLiteral("Multi 3620 IDS; 12345678;1;26.09.2009 04:19:%1;%2;\u00B5S/cm;Cond;"
+                           "22.%3;\u00B0C;Temp;AR;;C = 0.475 1/cm   Tref25   nLF;TetraCon 925-P; "
+                           "87654321;")
+                .arg(39 + i)
+                .arg(512 + i)
+                .arg(i)};
 }
 QStringList trois_sondes(int i) {
     return {QStringLiteral("Cond %1 \u00B5S/cm 22.%2 \u00B0C").arg(512 + i).arg(i),
@@ -33,7 +51,7 @@ QStringList trois_sondes(int i) {
 class Exemples_fournis : public Boucle_essai {};
 
 TEST_F(Exemples_fournis, ChaqueMultimetreDecodeSaSortie) {
-    enum Sortie { impression_hhmm, impression_hhmmss, csv, sondes };
+    enum Sortie { impression_hhmm, impression_hhmmss, impression_tref, csv, journal, sondes };
     const struct {
         int ligne; // first row of the instrument in the example table
         const char* nom;
@@ -41,13 +59,13 @@ TEST_F(Exemples_fournis, ChaqueMultimetreDecodeSaSortie) {
         Sortie sortie;
     } cas[] = {
         // The program's own example: a printout whose time is hh:mm (one ':').
-        {1, "WTW3430", 0, impression_hhmm},
-        {3, "WTW3430-CSV", 1, csv},
-        {5, "WTW340i", 0, impression_hhmmss},
-        {7, "WTW3430-3sondes", 1, sondes},
+        {1, "WTW3430", 0, impression_hhmm}, {3, "WTW3430-CSV", 1, csv},
+        {3, "WTW3430-CSV", 1, journal},     {5, "WTW340i", 0, impression_hhmmss},
+        {5, "WTW340i", 0, impression_tref}, {7, "WTW3430-3sondes", 1, sondes},
     };
     for (const auto& c : cas) {
-        SCOPED_TRACE(std::string(c.nom) + (c.lecture_csv ? " (lignes)" : " (caractères)"));
+        SCOPED_TRACE(std::string(c.nom) + (c.lecture_csv ? " (lignes)" : " (caractères)") +
+                     " sortie " + std::to_string(c.sortie));
         TProgramme p;
         p.horloge = programme.horloge;
         p.attente = programme.attente;
@@ -66,6 +84,8 @@ TEST_F(Exemples_fournis, ChaqueMultimetreDecodeSaSortie) {
             for (int i = 0; i < 3; ++i) {
                 if (c.sortie == csv)
                     lignes << blocs_csv(i);
+                else if (c.sortie == journal)
+                    lignes << journal_csv(i);
                 else
                     lignes << trois_sondes(i);
             }
@@ -74,8 +94,11 @@ TEST_F(Exemples_fournis, ChaqueMultimetreDecodeSaSortie) {
         } else {
             QStringList morceaux;
             for (int i = 0; i < 3; ++i)
-                morceaux << impression(i, c.sortie == impression_hhmm ? QStringLiteral("04:%1")
-                                                                      : QStringLiteral("04:19:%1"));
+                morceaux << (c.sortie == impression_tref
+                                 ? impression_340i(i)
+                                 : impression(i, c.sortie == impression_hhmm
+                                                     ? QStringLiteral("04:%1")
+                                                     : QStringLiteral("04:19:%1")));
             Source_morceaux source(morceaux);
             boucle_caracteres(p, r, source);
         }

@@ -157,10 +157,21 @@ TEST_F(Form2, PremierDemarrageCreeLeTableauExempleEtRendLeMultimetreActif) {
     EXPECT_EQ(
         ligne_de(tableau, 4),
         "1,x,WTW3430,COM7,9600,1,conductivit\xE9,750,700,50,\"0,100,255\",7,Cond,espace,2,:,");
-    // No working folder at first start: the settings file is made with its line 1 empty, the
-    // folder panel asks for the folder at the first activation.
+    // No working folder at first start: the settings file is made with its line 1 empty (the
+    // folder panel asks for the folder at the first activation) and the other settings'
+    // defaults, which read back as the settings in use.
     EXPECT_TRUE(QFileInfo::exists(fichier_prm()));
-    EXPECT_EQ(lit_fichier(fichier_prm()), QByteArray("\r\n").repeated(30));
+    EXPECT_TRUE(lit_fichier(fichier_prm()).startsWith("\r\n"));
+    {
+        TProgramme relu;
+        relu.dossier_reglages = programme.dossier_reglages;
+        charge_parametres(relu);
+        EXPECT_EQ(relu.reglages.prefixe, programme.reglages.prefixe);
+        EXPECT_FALSE(relu.reglages.prefixe.isEmpty());
+        EXPECT_EQ(relu.reglages.timeouts, programme.reglages.timeouts);
+        EXPECT_EQ(relu.reglages.nb_decimale_1, programme.reglages.nb_decimale_1);
+        EXPECT_EQ(relu.reglages.masse_sel, programme.reglages.masse_sel);
+    }
 
     // The instrument was made active after the table was loaded, and before the port string.
     EXPECT_EQ(programme.multimetre_actif.ligne, 1);

@@ -128,10 +128,27 @@ protected:
     TProgramme p;
 };
 
-TEST_F(LigneDossier, PremierDemarrageEcritLaLigneUnVide) {
+// The first line written at a first start comes with every other setting's default, not with
+// empty lines: read back, the settings are those of a start without any file.
+TEST_F(LigneDossier, PremierDemarrageEcritLesReglagesParDefaut) {
     ASSERT_FALSE(QFile::exists(prm()));
+    p.reglages.repertoire_travail = QStringLiteral("/mesures/");
     ASSERT_TRUE(sauve_repertoire(p));
-    EXPECT_EQ(lit_fichier(prm()), QByteArray("\r\n").repeated(30));
+    const QList<QByteArray> lignes = lit_fichier(prm()).split('\n');
+    EXPECT_EQ(lignes.value(0), "/mesures/\r");
+    EXPECT_EQ(lignes.value(11), p.reglages.prefixe + '\r');
+    EXPECT_FALSE(p.reglages.prefixe.isEmpty());
+    TProgramme relu;
+    relu.dossier_reglages = reglages.path();
+    charge_parametres(relu);
+    EXPECT_EQ(relu.reglages.repertoire_travail, natif("/mesures/"));
+    EXPECT_EQ(relu.reglages.prefixe, p.reglages.prefixe);
+    EXPECT_EQ(relu.reglages.mode_demo, p.reglages.mode_demo);
+    EXPECT_EQ(relu.reglages.timeouts, p.reglages.timeouts);
+    EXPECT_EQ(relu.reglages.nb_decimale_1, p.reglages.nb_decimale_1);
+    EXPECT_EQ(relu.reglages.start_inject, p.reglages.start_inject);
+    EXPECT_EQ(relu.reglages.masse_sel, p.reglages.masse_sel);
+    EXPECT_EQ(relu.reglages.facteur_k, p.reglages.facteur_k);
 }
 
 TEST_F(LigneDossier, SeuleLaLigneUnChangeEtRevientAvecSonSeparateur) {

@@ -571,6 +571,26 @@ TEST_F(Fichiers, ExempleParam) {
     EXPECT_EQ(p.config_com, "") << "the port configuration waits for compose_config_com";
 }
 
+// After a first start (settings file of empty lines from an older version), the example
+// leaves the working folder, the file name and the demonstration switch as the operator set
+// them; the other settings are read again.
+TEST_F(Fichiers, ExempleParamGardeDossierNomEtDemo) {
+    QList<QByteArray> l(30);
+    l[9] = "800";
+    ASSERT_TRUE(ecrit_fichier(prm(), fichier_prm(l)));
+    charge_parametres(p, signale);
+    p.reglages.repertoire_travail = QStringLiteral("/mesures/forage 3/");
+    p.reglages.prefixe = "Puits-4";
+    p.reglages.mode_demo = true;
+    p.reglages.timeouts = "100";
+    EXPECT_TRUE(exemple_param(p, chemin_source("doc/probelog.ini0"), demande, signale));
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_EQ(p.reglages.repertoire_travail, QStringLiteral("/mesures/forage 3/"));
+    EXPECT_EQ(p.reglages.prefixe, "Puits-4");
+    EXPECT_TRUE(p.reglages.mode_demo);
+    EXPECT_EQ(p.reglages.timeouts, "800") << "the other settings come from the file";
+}
+
 TEST_F(Fichiers, LeFichierDExempleFourni) {
     const QString exemple = chemin_source("doc/probelog.ini0");
     const QByteArray octets = lit_fichier(exemple);

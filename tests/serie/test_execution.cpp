@@ -575,6 +575,32 @@ TEST_F(Execution_port, SArreteApresNPoints) {
     EXPECT_EQ(points_du_fichier(), 3);
 }
 
+// The active instrument is not the table's first: --port is its port, and the record file
+// names it.
+TEST_F(Execution_port, LePortEstCeluiDuMultimetreActifQuelQuIlSoit) {
+    TTableau_multimetres tableau;
+    tableau.remplit_exemple();
+    tableau.ecrit_cellule_active("::", "rep hms", 0);
+    const int actif = tableau.colonne_par_titre(titre::actif);
+    const int nom = tableau.colonne_par_titre(titre::multimetre);
+    const int com = tableau.colonne_par_titre("COMx");
+    ASSERT_GE(tableau.nb_lignes(), 5);
+    tableau.fixe_cellule(actif, 1, " ");
+    tableau.fixe_cellule(actif, 3, "x");
+    tableau.fixe_cellule(nom, 3, "Autre");
+    tableau.fixe_cellule(com, 3, "COM3");
+    tableau.fixe_cellule(tableau.colonne_par_titre("rep hms"), 3, "::");
+    ASSERT_EQ(enregistre_tableau(tableau, chemin("probelog.ini"), TDemande()),
+              TEnregistrement::enregistre);
+    envoie(4);
+    const Resultat r = lance(arguments({QStringLiteral("--points"), QStringLiteral("3")}));
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    EXPECT_EQ(r.ligne("points : "), QStringLiteral("3"));
+    const QList<QByteArray> lignes = lignes_crlf(lit_fichier(chemin("port.txt")));
+    ASSERT_EQ(lignes.size(), 4);
+    EXPECT_TRUE(lignes[0].startsWith("Forage1-heure-Autre\t")) << lignes[0].toStdString();
+}
+
 TEST_F(Execution_port, ContinueUnFichierChargeSurLePort) {
     ASSERT_EQ(lance({QStringLiteral("--demo"), QStringLiteral("20"), QStringLiteral("--sortie"),
                      chemin("a.txt")})

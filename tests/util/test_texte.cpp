@@ -729,4 +729,77 @@ TEST_F(FichiersLignes, EcritureImpossible) {
     EXPECT_FALSE(ecrit_ligne("x", chemin("dossier.prm"), 1));
 }
 
+// An instrument's value field: a number, the instrument's "no reading", or a malformed number.
+// The cleaned text is the one the record file gets, as garde_nombre always cleaned it.
+TEST(ValeurChamp, NombresEtCeQuiNEnEstPas) {
+    using N = TNature_valeur;
+    const struct {
+        const char* champ; // UTF-8
+        N nature;
+        double valeur;
+        const char* texte; // cleaned, '.' standing for the PC sign
+    } cas[] = {
+        // Readings, as before.
+        {"1234", N::mesure, 1234, "1234"},
+        {" -12.5 ", N::mesure, -12.5, "-12.5"},
+        {"+22,9", N::mesure, 22.9, "+22.9"},
+        {"1234µS/cm", N::mesure, 1234, "1234"},
+        {"22.9°C", N::mesure, 22.9, "22.9"},
+        {"T=22.9", N::mesure, 22.9, "22.9"},
+        {"1 234", N::mesure, 1234, "1234"},
+        {"\"2.3\"", N::mesure, 2.3, "2.3"},
+        {".5", N::mesure, 0.5, ".5"},
+        {"5.", N::mesure, 5, "5"},
+        {"5E", N::mesure, 5, "5"},
+        // Scientific notation, lower case too.
+        {"1e3", N::mesure, 1000, "1E3"},
+        {"1.5E-2", N::mesure, 0.015, "1.5E-2"},
+        {"2,5e+2 mS", N::mesure, 250, "2.5E+2"},
+        // Not measurements.
+        {"", N::vide, 0, ""},
+        {"   ", N::vide, 0, ""},
+        {"µS/cm", N::vide, 0, ""},
+        {"OFL", N::hors_gamme, 0, ""},
+        {"-OFL-", N::hors_gamme, 0, ""},
+        {"ufl", N::hors_gamme, 0, ""},
+        {"OL", N::hors_gamme, 0, ""},
+        {"----", N::pas_de_mesure, 0, ""},
+        {"- - -", N::pas_de_mesure, 0, ""},
+        {"-", N::pas_de_mesure, 0, ""},
+        {"Err", N::pas_de_mesure, 0, ""},
+        {"Error", N::pas_de_mesure, 0, ""},
+        {"nan", N::pas_de_mesure, 0, ""},
+        {"NaN", N::pas_de_mesure, 0, ""},
+        // Malformed: digits split by letters, or no number at all.
+        {"12a34", N::malformee, 0, ""},
+        {"0x10", N::malformee, 0, ""},
+        {"1-2", N::malformee, 0, ""},
+        {"22.9 °C, Tref25", N::malformee, 0, ""},
+        {"1.2.3", N::malformee, 0, ""},
+        {"1e400", N::malformee, 0, ""},
+        {"-1e400", N::malformee, 0, ""},
+    };
+    for (const char* nom : {"fr_FR", "en_US"}) {
+        Locale_temporaire l(QString::fromLatin1(nom));
+        const char signe = std::string(nom) == "fr_FR" ? ',' : '.';
+        for (const auto& c : cas) {
+            SCOPED_TRACE(std::string(nom) + " « " + c.champ + " »");
+            const TValeur_champ v = lit_valeur_champ(QString::fromUtf8(c.champ));
+            EXPECT_EQ(int(v.nature), int(c.nature));
+            QByteArray texte(c.texte);
+            texte.replace('.', signe);
+            EXPECT_EQ(v.texte, texte);
+            if (c.nature == N::mesure) {
+                EXPECT_DOUBLE_EQ(v.valeur, c.valeur);
+                // The cleaned text reads back as the same number.
+                EXPECT_DOUBLE_EQ(en_reel(v.texte), c.valeur);
+            }
+            EXPECT_EQ(v.erreur.isEmpty(), c.nature != N::malformee);
+        }
+    }
+    // The message quotes the number as written where letters split it.
+    EXPECT_EQ(lit_valeur_champ(u"x 12a34 µS").erreur,
+              QStringLiteral("'12a34' n'est pas une valeur en virgule flottante correcte"));
+}
+
 } // namespace
