@@ -254,7 +254,9 @@ TEST(RenduPieces, PointAuPixelInverseDeXIndice) {
             ASSERT_GE(i, c.premier_montre) << x;
             ASSERT_LE(i, c.dernier_montre) << x;
             ASSERT_GE(i, precedent) << x;
-            if (!espaces) ASSERT_EQ(x_indice(c.largeur, c.premier, c.dernier, i), x) << x;
+            if (!espaces) {
+                ASSERT_EQ(x_indice(c.largeur, c.premier, c.dernier, i), x) << x;
+            }
             precedent = i;
         }
         // Just outside the area still means the first or the last dot; the margins hold none.
