@@ -185,9 +185,10 @@ TEST_F(Boucle_lignes_essai, JournalDUnEnregistrementParLigneLuDesLaDeuxiemeLigne
     ASSERT_EQ(nb_mesures(), 5);
     for (int i = 0; i < 5; ++i) {
         EXPECT_DOUBLE_EQ(g1(i + 1), valeurs[i]);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(programme.stock.point(i + 1).instant - programme.stock.point(i).instant,
                       60000);
+        }
     }
     EXPECT_TRUE(programme.lignes.principales.last().startsWith("26/09/2009 04:14:00\t5\t"))
         << programme.lignes.principales.last().constData();
