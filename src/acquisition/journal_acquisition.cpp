@@ -271,10 +271,18 @@ void TJournal_acquisition::ecrit_suite(const TProgramme& programme, TRapport& ra
     if (nouveau_depart) {
         // Not created yet: tried again a second after a failure.
         if (attendre) return;
-        if (!ouvre(programme, dossier_journaux(programme.reglages.repertoire_travail)) &&
-            !ouvre_en_secours(programme)) {
-            signale(programme, rapport);
-            return;
+        if (!ouvre(programme, dossier_journaux(programme.reglages.repertoire_travail))) {
+            const QString raison = erreur_;
+            if (!ouvre_en_secours(programme)) {
+                signale(programme, rapport);
+                return;
+            }
+            // The operator must know where the points are kept.
+            const QString texte = QStringLiteral("%1 ; journal de l'acquisition dans le dossier "
+                                                 "de secours : %2")
+                                      .arg(raison, QDir::toNativeSeparators(chemin_));
+            rapport.journal(QStringLiteral("  ") + texte);
+            rapport.avertissement(texte);
         }
         nouveau_depart = false;
     }
