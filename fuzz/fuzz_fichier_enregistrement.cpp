@@ -8,8 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-// Compiled here rather than taken from the core library, so that the fuzzer sees inside it.
-#include "../src/acquisition/chargement_enregistrement.cpp"
+#include "acquisition/bilan.h"
+#include "acquisition/chargement_enregistrement.h"
+#include "util/regional.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     static const bool pret = [] {
@@ -25,8 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     const int longueur = longueur_bloc(lignes, "__");
     if (longueur < 0 || longueur > 100) std::abort();
 
-    // Blank lines at the end are left out.
+    // A journal's t0 lines are no rows; blank lines at the end are left out.
     QList<QByteArray> pleines = lignes;
+    pleines.removeIf(
+        [](const QByteArray& l) { return l.startsWith(QByteArray(nom_ligne_t0_utc) + '\t'); });
     while (!pleines.isEmpty() && pleines.last().trimmed().isEmpty())
         pleines.removeLast();
 

@@ -8,13 +8,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-// Compiled here rather than taken from the core library, so that the fuzzer sees inside them.
-#include "../src/parametres/fichiers_parametres.cpp"
-#include "../src/parametres/instrument_actif.cpp"
-#include "../src/parametres/tableau.cpp"
-#include "../src/util/cp1252.cpp"
-#include "../src/util/ecriture_sure.cpp"
-#include "../src/util/texte.cpp"
+#include "parametres/fichiers_parametres.h"
+#include "parametres/instrument_actif.h"
+#include "parametres/tableau.h"
+#include "util/cp1252.h"
+#include "util/ecriture_sure.h"
+#include "util/texte.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     // Saves are synced to disk; a memory file system keeps the runs fast where there is one.

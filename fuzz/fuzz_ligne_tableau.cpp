@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-// Compiled here rather than taken from the core library, so that the fuzzer sees inside them.
-#include "../src/parametres/tableau.cpp"
-#include "../src/util/cp1252.cpp"
-#include "../src/util/texte.cpp"
+#include "parametres/tableau.h"
+#include "util/cp1252.h"
+#include "util/texte.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     const QByteArray texte(reinterpret_cast<const char*>(donnees), qsizetype(taille));

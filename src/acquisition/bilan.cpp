@@ -438,7 +438,8 @@ QList<QByteArray> lignes_fichier_bilan(const TProgramme& programme) {
                     valeur(r.facteur_k.etat == TEtat_saisie::valide, r.facteur_k.valeur, 4),
                     "mg/L par µS/cm")
            << ligne("t0 (injection)",
-                    t && etat.heure_t0.isValid()
+                    // Marked, even before its first tracing point: the injection is a fact.
+                    etat.t0_marque() && etat.heure_t0.isValid()
                         ? vers_1252(regional::texte_date_heure(etat.heure_t0))
                         : QByteArray(),
                     "")

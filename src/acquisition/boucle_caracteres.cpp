@@ -52,7 +52,7 @@ void boucle_caracteres(TProgramme& programme, TRapport& rapport, TSource_caracte
     QString champ_heure;
     do {
         rapport.traite_evenements();
-        if (programme.journal) programme.journal->veille();
+        if (programme.journal) programme.journal->veille(programme, rapport);
         attend(programme, rapport, 10);
 
         QString texte_recu;

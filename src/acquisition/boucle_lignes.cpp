@@ -222,7 +222,7 @@ void boucle_lignes(TProgramme& programme, TRapport& rapport, TSource_lignes& sou
     TBoucle_lignes boucle(programme, rapport);
     do {
         rapport.traite_evenements();
-        if (programme.journal) programme.journal->veille();
+        if (programme.journal) programme.journal->veille(programme, rapport);
         decompte_bouton_go(programme, rapport, boucle.legende_go);
         QString ligne;
         if (!source.ligne_suivante(ligne)) {

@@ -195,6 +195,25 @@ int longueur_bloc(const QList<QByteArray>& lignes, const QByteArray& repere) {
 bool lit_lignes_enregistrement(QList<QByteArray> lignes, TFichier_enregistrement& resultat,
                                const TProgression_lecture& progression) {
     resultat = TFichier_enregistrement();
+    // A journal's t0 line is no row: taken out, it gives t0 to the millisecond and the rows in
+    // front of it. The latest one counts (t0 pressed again).
+    const QByteArray nom_t0 = QByteArray(nom_ligne_t0_utc) + '\t';
+    qint64 t0_journal = instants::aucun;
+    qsizetype lignes_avant_t0 = 0;
+    for (qsizetype k = 0; k < lignes.size();) {
+        const QByteArray& ligne = lignes.at(k);
+        if (ligne.isEmpty() || ligne.at(0) != 't' || !ligne.startsWith(nom_t0)) {
+            ++k;
+            continue;
+        }
+        const QDateTime t0 = QDateTime::fromString(
+            QString::fromLatin1(ligne.mid(nom_t0.size()).split('\t').value(0)), Qt::ISODateWithMs);
+        if (t0.isValid()) {
+            t0_journal = t0.toMSecsSinceEpoch();
+            lignes_avant_t0 = k;
+        }
+        lignes.removeAt(k);
+    }
     // Blank lines left at the end by an editor are no points (they would be drawn at 0).
     while (!lignes.isEmpty() && lignes.last().trimmed().isEmpty())
         lignes.removeLast();
@@ -265,6 +284,14 @@ bool lit_lignes_enregistrement(QList<QByteArray> lignes, TFichier_enregistrement
     }
     stock.nb_mesures = n;
     Q_ASSERT(n == nb_points);
+    if (t0_journal != instants::aucun) {
+        // The rows written before t0 was pressed are baseline; the next one traces.
+        const std::int32_t suivant =
+            std::int32_t(std::clamp<qsizetype>(lignes_avant_t0 - entete - 1, 0, n)) + 1;
+        // Written when the button was pressed, to the millisecond: it is t0.
+        if (resultat.premier_point_tracage == 0) resultat.premier_point_tracage = suivant;
+        resultat.heure_t0 = QDateTime::fromMSecsSinceEpoch(t0_journal);
+    }
 
     // The header: "<prefix>-heure-<instrument>\tn\theure...".
     if (entete < c) {

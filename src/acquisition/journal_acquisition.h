@@ -18,6 +18,12 @@ class TRapport;
 // file is synced to the disk at most every `periode_synchro_ms` and at every stop. The journal
 // is removed only once the acquisition's record file has been written completely; otherwise it
 // stays on disk and the next start offers it back.
+//
+// Rows that cannot be written (a full disk) stay in memory, in the decoded lines, and are tried
+// again every second: the journal never falls behind without saying how many points it holds
+// and how many are in memory only. A journal whose file or folder has gone (a USB stick pulled
+// out) is started again, whole, in a fallback folder (dossiers_secours). The t0 button writes
+// its instant at once (ligne_t0_journal), so a crash right after it keeps t0.
 class TJournal_acquisition {
 public:
     static constexpr int periode_synchro_ms = 10000;
@@ -33,8 +39,19 @@ public:
     // cannot be written is reported once and tried again a second later (a full disk that was
     // cleared): it then takes every line it missed. The acquisition goes on meanwhile.
     void suit(const TProgramme& programme, TRapport& rapport);
-    // At every pass of a loop: syncs the rows written more than periode_synchro_ms ago.
-    void veille();
+    // At every pass of a loop and once a second while no loop runs: writes the rows left in
+    // memory (a second after a failure), syncs the rows written more than periode_synchro_ms
+    // ago.
+    void veille(const TProgramme& programme, TRapport& rapport);
+    // t0 was marked: its line goes after the lines decoded so far, synced at once.
+    void marque_t0(const TProgramme& programme, TRapport& rapport);
+    // Tries now to write the rows left in memory, without waiting for the second. True when
+    // none is left.
+    bool rattrape(const TProgramme& programme, TRapport& rapport);
+    // The whole acquisition written as a new journal in the first fallback folder that takes
+    // it; the journal that could not be completed is removed (it holds a part of the same rows).
+    // The new path, or empty when no folder took it.
+    QString ecrit_en_secours(const TProgramme& programme, TRapport& rapport);
     // Syncs now (end of an acquisition).
     void synchronise();
     // After a save: when the latest record file holds every decoded line, the journal is closed
@@ -47,6 +64,13 @@ public:
     // beyond them goes at the next write).
     void adopte(const TProgramme& programme, const QString& chemin, qint64 taille_entiere);
 
+    // Record rows of the acquisition in the journal's file, and those in memory only.
+    qsizetype points_journalises(const TProgramme& programme) const;
+    qsizetype points_en_memoire(const TProgramme& programme) const;
+    // Where the points are, with figures: "les 103 points sont dans le journal <path>" or
+    // "71 points dans le journal <path>, 32 en mémoire seulement".
+    QString texte_points(const TProgramme& programme) const;
+
     bool ouvert() const { return fichier.isOpen(); }
     const QString& chemin() const { return chemin_; }
     qsizetype nb_lignes() const { return nb_ecrites; }
@@ -55,10 +79,16 @@ public:
     static constexpr int periode_reprise_ms = 1000;
 
 private:
-    bool ouvre(const TProgramme& programme);
+    bool meme_acquisition(const TProgramme& programme) const;
+    bool ouvre(const TProgramme& programme, const QString& dossier);
+    bool ouvre_en_secours(const TProgramme& programme);
     bool reprend();
+    bool disparu() const;
+    void recommence_en_secours(const TProgramme& programme, TRapport& rapport);
     bool ecrit(const QByteArray& ligne);
-    void signale(TRapport& rapport);
+    bool ecrit_en_attente(const TProgramme& programme);
+    void signale(const TProgramme& programme, TRapport& rapport);
+    void ecrit_suite(const TProgramme& programme, TRapport& rapport, bool sans_attendre);
 
     QFile fichier;
     QString chemin_;
@@ -72,7 +102,22 @@ private:
     QElapsedTimer depuis_echec;
     bool erreur_signalee = false;
     QElapsedTimer depuis_synchro;
+    // The latest t0 line and the number of decoded lines in front of it; written once the
+    // journal holds those lines.
+    QByteArray ligne_t0;
+    qsizetype position_t0 = -1;
+    quint64 generation_t0 = 0;
+    bool t0_ecrit = false;
 };
+
+// The line of the t0 button in a journal: "t0 (injection, UTC)<TAB>2024-05-01T12:00:03.250Z<TAB>",
+// the same as the summary file's last line. The reading of a record file takes it out of the
+// lines (lit_lignes_enregistrement): a record file never holds it.
+QByteArray ligne_t0_journal(const QDateTime& t0);
+
+// Where a journal goes when its folder cannot take it any more: "sauvegarde_auto" of the user's
+// configuration folder, then of the temporary folder.
+QStringList dossiers_secours();
 
 // The folder where journals and periodic saves go: "sauvegarde_auto" of the working folder, or
 // of the user's documents folder when no working folder is set.
@@ -92,9 +137,12 @@ struct TJournal_trouve {
     QString entete;          // its header line (prefix, instrument)
 };
 
-// Journals of a folder, the oldest first. `sauf` (the journal of the running acquisition) is
-// left out.
+// Journals of a folder, the oldest first. A t0 line is no point. `sauf` (the journal of the running
+// acquisition) is left out.
 QList<TJournal_trouve> journaux_interrompus(const QString& dossier, const QString& sauf = {});
+// Those of the working folder's journal folder and of the fallback folders, the oldest first.
+QList<TJournal_trouve> journaux_interrompus_partout(const QString& repertoire_travail,
+                                                    const QString& sauf = {});
 
 // "essai <header> interrompu le <date> à <time> : <n> points"
 QString description_journal(const TJournal_trouve& journal);

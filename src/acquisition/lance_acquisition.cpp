@@ -61,10 +61,13 @@ void decompte_bouton_go(const TProgramme& programme, TRapport& rapport, TDecompt
     }
 }
 
-void marque_t0(TProgramme& programme) {
+void marque_t0(TProgramme& programme, TRapport* rapport) {
     programme.etat.compteur_demo = 0;
     programme.etat.indice_t0 = programme.stock.nb_mesures;
     programme.etat.heure_t0 = programme.horloge();
+    if (!programme.journal) return;
+    TRapport muet;
+    programme.journal->marque_t0(programme, rapport ? *rapport : muet);
 }
 
 QString texte_reglage(const QByteArray& texte) {

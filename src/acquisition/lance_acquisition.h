@@ -30,8 +30,8 @@ struct TDecompte_go {
 void decompte_bouton_go(const TProgramme& programme, TRapport& rapport, TDecompte_go& decompte);
 
 // t0 marked by the operator: the following points are tracing points, the demonstration curve
-// starts again from 0.
-void marque_t0(TProgramme& programme);
+// starts again from 0. The journal gets t0 at once; `rapport` hears of a journal that cannot.
+void marque_t0(TProgramme& programme, TRapport* rapport = nullptr);
 
 // A text of the settings, read whether it came from a settings file (Windows-1252) or from the
 // program itself.

@@ -36,4 +36,10 @@ public:
     // A fault the operator must see that must not hold the acquisition up (the windows show it
     // in red instead of a box that waits for a click).
     virtual void avertissement(const QString& texte) { message(texte); }
+    // The folder of the running test's files has gone (a USB stick pulled out): the windows let
+    // the operator choose another one.
+    virtual void dossier_disparu(const QString& dossier) { (void)dossier; }
+    // An event of the link with the instrument (lost, back): the journal, and the error output
+    // of a run without window.
+    virtual void evenement_liaison(const QString& texte) { journal(QStringLiteral("  ") + texte); }
 };

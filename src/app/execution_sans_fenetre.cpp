@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/execution_sans_fenetre.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QThread>
 #include <csignal>
 
 #ifdef Q_OS_UNIX
@@ -124,8 +127,7 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
     if (!options.facteur_k.isEmpty()) reglages.facteur_k = vers_1252(options.facteur_k);
 
     // Journals of runs that did not end properly are told, and left where they are.
-    for (const TJournal_trouve& j :
-         journaux_interrompus(dossier_journaux(reglages.repertoire_travail)))
+    for (const TJournal_trouve& j : journaux_interrompus_partout(reglages.repertoire_travail))
         dit_erreur(QStringLiteral("journal d'un essai interrompu : %1 (%2)")
                        .arg(j.chemin, description_journal(j)));
 
@@ -243,13 +245,40 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
 
     // Save, then tell what was done.
     QString chemin;
-    // A failed save leaves the journal in place: the points are still on disk.
+    // A failed save leaves the journal in place. Rows it could not write yet are tried again
+    // every second for --attente-disque seconds (a full disk that is cleared), then the whole
+    // test goes into a fallback folder: the run never ends with points in memory only.
     const auto garde_journal = [&] {
-        if (programme.journal && !programme.journal->chemin().isEmpty()) {
-            programme.journal->ferme();
-            dit_erreur(QStringLiteral("les points restent dans le journal %1")
-                           .arg(QDir::toNativeSeparators(programme.journal->chemin())));
+        TJournal_acquisition* journal = programme.journal.get();
+        if (!journal) return;
+        if (!journal->rattrape(programme, rapport)) {
+            dit_erreur(QStringLiteral("%1 ; nouvel essai chaque seconde pendant %2 s")
+                           .arg(journal->texte_points(programme))
+                           .arg(options.attente_disque));
+            QElapsedTimer attente;
+            attente.start();
+            bool ecrit = false;
+            while (!signal_recu && attente.elapsed() < qint64(options.attente_disque * 1000)) {
+                QThread::msleep(100);
+                QCoreApplication::processEvents();
+                if ((ecrit = journal->rattrape(programme, rapport))) break;
+            }
+            if (!ecrit && !journal->rattrape(programme, rapport)) {
+                const QString secours = journal->ecrit_en_secours(programme, rapport);
+                if (secours.isEmpty()) {
+                    dit_erreur(QStringLiteral("aucun dossier de secours ne peut recevoir le "
+                                              "journal : ") +
+                               journal->texte_points(programme));
+                    return;
+                }
+                dit_erreur(
+                    QStringLiteral("journal écrit dans le dossier de secours : %1").arg(secours));
+            }
         }
+        if (journal->chemin().isEmpty()) return;
+        journal->ferme();
+        dit_erreur(QStringLiteral("les points restent dans le journal : ") +
+                   journal->texte_points(programme));
     };
     if (!options.sortie.isEmpty()) {
         QString erreur;

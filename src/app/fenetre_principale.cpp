@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include "acquisition/journal_acquisition.h"
 #include "app/logo.h"
 #include "app/panneau_repertoire.h"
 #include "app/rapport_fenetres.h"
@@ -91,6 +92,16 @@ TForm1::TForm1(TProgramme& p, QWidget* parent) : QWidget(parent), programme(p) {
     setObjectName(QStringLiteral("Form1"));
     rapport_fenetres = std::make_unique<TRapport_fenetres>(this, [this] { retrace_courbes(); });
     rapport_fenetres->boucle_active = [this] { return programme.etat.boucle_active; };
+    rapport_fenetres->sur_dossier_disparu = [this](const QString&) { repertoire_disparu(); };
+    Timer_journal = new QTimer(this);
+    Timer_journal->setObjectName(QStringLiteral("Timer_journal"));
+    Timer_journal->setInterval(TJournal_acquisition::periode_reprise_ms);
+    connect(Timer_journal, &QTimer::timeout, this, [this] {
+        // The loops write it themselves while they run.
+        if (programme.journal && !programme.etat.boucle_active)
+            programme.journal->veille(programme, rapport());
+    });
+    Timer_journal->start();
 
     // 1. The store is allocated by the shared record; nothing is resumed yet.
     programme.etat.reprise = false;

@@ -91,6 +91,12 @@ public:
     const QString& erreur_sauvegarde() const { return derniere_erreur_sauvegarde; }
     // Asks the operator after a failed save before leaving (tests replace it).
     std::function<TSuite_echec(const QString& texte)> question_echec_sauvegarde;
+    // Quitting without saving while points are in memory only: the second, explicit question
+    // (tests replace it). True: quit all the same.
+    std::function<bool(const QString& texte)> confirmation_perte;
+    // The journal could not keep up (a full disk) or its folder has gone: it is written again
+    // once a second while no acquisition loop runs.
+    QTimer* Timer_journal = nullptr;
 
     // The working folder: "./..", the folder panel and the folder of the settings.
     void SpeedButton_choix_repClick();
@@ -225,6 +231,12 @@ private:
     bool t0_attendu = false;
     bool ouverture_panneau_repertoire = false;
     bool sauvegarde_a_refaire = false;
+    // The working folder when the acquisition started, if it existed: a save never re-creates
+    // it once it has gone (a stick pulled out), it asks for another one.
+    QString repertoire_au_depart;
+    bool repertoire_parti() const;
+    // The exit is confirmed: the acquisition ends, the port closes.
+    void arrete_avant_sortie();
 
 public:
     // Controls, named as the operator's manual and the tests know them.

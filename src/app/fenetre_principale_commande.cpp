@@ -145,6 +145,9 @@ void TForm1::Button_STARTClick() {
     Button_START->setEnabled(false);
     Button_stop->setEnabled(true);
     programme.enregistrement.dernier_fichier_auto.clear();
+    repertoire_au_depart = dossier_existe(programme.reglages.repertoire_travail)
+                               ? programme.reglages.repertoire_travail
+                               : QString();
     programme.etat.heure_depart = QDateTime::currentDateTime();
     Button_go->setText(QStringLiteral("00:00:05"));
     _Button_go_tracage_Click_simule();
@@ -224,7 +227,7 @@ void TForm1::_Button_go_tracage_Click_simule() {
 // ---- t0 ----
 void TForm1::Button_goClick() {
     t0_attendu = false;
-    marque_t0(programme);
+    marque_t0(programme, &rapport());
     Panel_question->hide();
     Button_stop->setEnabled(true);
     Button_stop->setFocus();
@@ -289,9 +292,10 @@ void TForm1::SpeedButton_questionClick() {
         SpeedButton_question->setAutoRaise(true);
         SpeedButton_annuler->hide();
         Panel_question->repaint();
-        programme.etat.arret = true;
+        // The acquisition goes on until the operator has really left: "Ne pas quitter" after a
+        // failed save returns to it as it was, the port open.
+        const bool acquisition_en_cours = programme.etat.boucle_active && !programme.etat.arret;
         sortie_en_cours = true;
-        ferme_com_acquisition(programme, rapport());
         enregistre_parametres(programme);
         if (programme.tableau_modifie) {
             // No question while the program ends on its own.
@@ -309,17 +313,27 @@ void TForm1::SpeedButton_questionClick() {
         const auto& lignes = programme.lignes.parametres;
         if (!lignes.isEmpty() && lignes.size() - 1 != programme.enregistrement.nb_enreg_sauves) {
             if (!sauvegarde_avant_sortie()) {
-                // The operator keeps the program: the acquisition has ended, its lines wait.
+                // The operator keeps the program: a running acquisition goes on; one that had
+                // ended shows it, its lines waiting for "Stop + save".
                 sortie_en_cours = false;
                 SpeedButton_question->setText(QStringLiteral("exit"));
                 SpeedButton_question->setAutoRaise(false);
                 couleur_fond_panneau(Panel_question, couleur_panneau_question);
                 Panel_question->hide();
                 Button_stop->setEnabled(true);
+                if (!acquisition_en_cours || programme.etat.arret ||
+                    !programme.etat.boucle_active) {
+                    Button_START->setEnabled(true);
+                    Label_echec_sauvegarde->setText(QStringLiteral("acquisition arrêtée : ") +
+                                                    Label_echec_sauvegarde->text());
+                    Label_echec_sauvegarde->show();
+                }
                 return;
             }
+            arrete_avant_sortie();
             attend(programme.reglages.mode_demo ? 500 : 5000);
         } else {
+            arrete_avant_sortie();
             if (programme.journal) programme.journal->conclut(programme);
             if (const QString deja = texte_rien_de_nouveau(); !deja.isEmpty()) {
                 // Time to read where the lines are before the window goes.
@@ -336,6 +350,16 @@ void TForm1::SpeedButton_questionClick() {
         // A click on "EXIT AUTO..." while the program ends, or a stale question: just close.
         fin_de_question();
     }
+}
+
+void TForm1::arrete_avant_sortie() {
+    programme.etat.arret = true;
+    ferme_com_acquisition(programme, rapport());
+    // A record decoded while the port closed goes into the file too.
+    const auto& lignes = programme.lignes.parametres;
+    if (!lignes.isEmpty() && lignes.size() - 1 != programme.enregistrement.nb_enreg_sauves)
+        enregistrer_donnees();
+    if (programme.journal) programme.journal->conclut(programme);
 }
 
 void TForm1::termine_programme() {

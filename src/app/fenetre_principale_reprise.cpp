@@ -14,8 +14,8 @@
 
 void TForm1::propose_reprise_journaux() {
     if (!programme.journal) return;
-    const QList<TJournal_trouve> trouves = journaux_interrompus(
-        dossier_journaux(programme.reglages.repertoire_travail), programme.journal->chemin());
+    const QList<TJournal_trouve> trouves = journaux_interrompus_partout(
+        programme.reglages.repertoire_travail, programme.journal->chemin());
     // The latest test first.
     for (auto j = trouves.crbegin(); j != trouves.crend(); ++j) {
         const QString texte =

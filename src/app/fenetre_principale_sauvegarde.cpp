@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -34,10 +35,37 @@ QString TForm1::sauvegarde_lignes() {
     return sauvegarde(programme.enregistrement.sauvegarde_auto_en_cours);
 }
 
+bool TForm1::repertoire_parti() const {
+    const QString& dossier = programme.reglages.repertoire_travail;
+    return !repertoire_au_depart.isEmpty() &&
+           QDir::cleanPath(QDir::fromNativeSeparators(dossier)) ==
+               QDir::cleanPath(QDir::fromNativeSeparators(repertoire_au_depart)) &&
+           !QFileInfo(dossier).isDir();
+}
+
 QString TForm1::sauvegarde(bool periodique) {
     // No working folder chosen: the user's documents folder, shown in the folder field so the
     // operator knows where the files go. A chosen folder that has gone is reported by the save.
     QString& dossier = programme.reglages.repertoire_travail;
+    if (repertoire_parti()) {
+        // Gone with its stick: a folder of the same name made now would be on this computer's
+        // own disk, where nobody would look. The operator chooses where the files go.
+        const QString erreur =
+            QStringLiteral("Le dossier de travail <%1> n'existe plus (clé "
+                           "retirée ?) : rien n'y est enregistré ; %2")
+                .arg(dossier, programme.journal ? programme.journal->texte_points(programme)
+                                                : QStringLiteral("les points sont en mémoire"));
+        derniere_erreur_sauvegarde = erreur;
+        Label_echec_sauvegarde->setText(erreur);
+        Label_echec_sauvegarde->setToolTip(erreur);
+        Label_echec_sauvegarde->show();
+        rapport().journal(erreur);
+        if (!periodique && !sortie_en_cours) {
+            QMessageBox::warning(this, QStringLiteral("Probelog"), erreur);
+            repertoire_disparu();
+        }
+        return QString();
+    }
     if (dossier.trimmed().isEmpty()) {
         dossier = avec_antislash(QDir::toNativeSeparators(
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
@@ -121,9 +149,11 @@ bool TForm1::sauvegarde_avant_sortie() {
         QString texte = QStringLiteral("Les %1 enregistrements n'ont pas pu être enregistrés :\n\n")
                             .arg(programme.lignes.parametres.size() - 1) +
                         derniere_erreur_sauvegarde;
-        if (programme.journal && !programme.journal->chemin().isEmpty())
-            texte += QStringLiteral("\n\nLes points sont gardés dans le journal\n") +
-                     QDir::toNativeSeparators(programme.journal->chemin());
+        // Where the points are, as they are: the journal may have fallen behind a full disk.
+        if (programme.journal) {
+            programme.journal->rattrape(programme, rapport());
+            texte += QStringLiteral("\n\n") + programme.journal->texte_points(programme);
+        }
         TSuite_echec suite = TSuite_echec::rester;
         if (question_echec_sauvegarde) {
             suite = question_echec_sauvegarde(texte);
@@ -162,9 +192,40 @@ bool TForm1::sauvegarde_avant_sortie() {
             }
             break;
         }
-        case TSuite_echec::quitter_sans_enregistrer:
+        case TSuite_echec::quitter_sans_enregistrer: {
+            const qsizetype perdus =
+                programme.journal ? programme.journal->points_en_memoire(programme) : 0;
+            if (perdus > 0) {
+                const QString question =
+                    QStringLiteral("%1 points ne sont que dans la mémoire : ils seront perdus si "
+                                   "le programme se ferme.\n\n%2\n\nQuitter quand même et "
+                                   "perdre ces %1 points ?")
+                        .arg(perdus)
+                        .arg(programme.journal->texte_points(programme));
+                bool quitter = false;
+                if (confirmation_perte) {
+                    quitter = confirmation_perte(question);
+                } else {
+                    QMessageBox boite(QMessageBox::Warning, QStringLiteral("Probelog"), question,
+                                      QMessageBox::NoButton, this);
+                    QAbstractButton* perdre =
+                        boite.addButton(QStringLiteral("Quitter et perdre %1 points").arg(perdus),
+                                        QMessageBox::DestructiveRole);
+                    QAbstractButton* garder =
+                        boite.addButton(QStringLiteral("Ne pas quitter"), QMessageBox::RejectRole);
+                    boite.setDefaultButton(qobject_cast<QPushButton*>(garder));
+                    boite.setEscapeButton(garder);
+                    boite.exec();
+                    quitter = boite.clickedButton() == perdre;
+                }
+                if (!quitter) continue;
+                rapport().journal(
+                    QStringLiteral("sortie sans enregistrer : %1 points perdus").arg(perdus));
+                return true;
+            }
             rapport().journal(QStringLiteral("sortie sans enregistrer"));
             return true;
+        }
         case TSuite_echec::rester:
             return false;
         }

@@ -132,7 +132,14 @@ TOptions analyse_options(const QStringList& arguments) {
                   image,        taille,        graphes_points, points_par_graphe,
                   calcul,       image_graphes, ouvrir,         comme,
                   masse,        facteur_k});
+    const QCommandLineOption attente_disque(
+        QStringLiteral("attente-disque"),
+        QStringLiteral("Sans fenêtre : quand le journal ne peut plus écrire (disque plein), "
+                       "attend ce nombre de secondes que le disque ait de la place avant "
+                       "d'écrire les points dans un dossier de secours (par défaut 60)."),
+        QStringLiteral("SECONDES"));
     p.addOption(sans_reconnexion);
+    p.addOption(attente_disque);
     p.addOption(t0_heure);
 
     // The help text names the program from the application object; the command line may be
@@ -190,6 +197,13 @@ TOptions analyse_options(const QStringList& arguments) {
         if (!ok || o.duree < 0)
             o.erreur = QStringLiteral("--duree attend un nombre de secondes, pas « %1 »")
                            .arg(p.value(duree));
+    }
+    if (p.isSet(attente_disque)) {
+        bool ok = false;
+        o.attente_disque = p.value(attente_disque).toDouble(&ok);
+        if (!ok || o.attente_disque < 0)
+            o.erreur = QStringLiteral("--attente-disque attend un nombre de secondes, pas « %1 »")
+                           .arg(p.value(attente_disque));
     }
     o.rejouer = p.value(rejouer);
     o.ouvrir = p.value(ouvrir);

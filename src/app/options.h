@@ -28,6 +28,7 @@ struct TOptions {
     QString facteur_k;                             // --k K: mg/L per µS/cm
     bool taille_donnee = false;                    // --taille was given
     bool sans_reconnexion = false;                 // --sans-reconnexion
+    double attente_disque = 60;                    // --attente-disque SECONDES
 
     // Runner: the four charts of a three-probe meter at the end of the run.
     QString graphes_points;      // --graphes-points FICHIER: the plotted points as text

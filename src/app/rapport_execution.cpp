@@ -33,6 +33,10 @@ void TRapport_execution::message(const QString& texte) {
     dit_erreur(texte);
 }
 
+void TRapport_execution::evenement_liaison(const QString& texte) {
+    dit_erreur(texte);
+}
+
 void TRapport_execution::traite_evenements() {
     constexpr int intervalle_evenements_ms = 20;
     if (!depuis_evenements.isValid() || depuis_evenements.elapsed() >= intervalle_evenements_ms) {
@@ -44,7 +48,7 @@ void TRapport_execution::traite_evenements() {
     // Live only: a replayed log or an opened file gets its t0 afterwards, at a point's instant.
     if (options.t0 >= 0 && !etat.t0_marque() && n >= options.t0 && !etat.relecture &&
         (options.demo >= 0 || !options.port.isEmpty()))
-        marque_t0(programme);
+        marque_t0(programme, this);
     if (signal_recu) arrete(QStringLiteral("interrompu"));
     if (options.points >= 0 && n >= options.points) arrete(QStringLiteral("points"));
     if (options.duree >= 0 && chrono.isValid() && chrono.elapsed() >= options.duree * 1000)

@@ -30,6 +30,8 @@ public:
     void couleur_texte(const char*, TCouleur) override {}
     void actif(const char*, bool) override {}
     void journal(const QString&) override {}
+    // The link lost and back, on the error output: a run left alone must tell why it waits.
+    void evenement_liaison(const QString& texte) override;
     void message(const QString& texte) override;
     void traite_evenements() override;
 

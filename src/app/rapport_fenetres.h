@@ -46,6 +46,12 @@ public:
     // what the files are made of; a memo of millions of lines would slow the window down.
     static constexpr int nb_lignes_affichees = 3000;
 
+    // The folder of the test's files has gone during the acquisition.
+    std::function<void(const QString& dossier)> sur_dossier_disparu;
+    void dossier_disparu(const QString& dossier) override {
+        if (sur_dossier_disparu) sur_dossier_disparu(dossier);
+    }
+
     // True while an acquisition or replay loop runs: only then is the display held back.
     std::function<bool()> boucle_active;
 

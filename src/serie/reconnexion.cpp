@@ -14,8 +14,9 @@ QString texte_attente_liaison(const QString& raison) {
 
 TReconnexion::~TReconnexion() {
     if (!attente.isValid()) return;
-    rapport.journal(QStringLiteral("  acquisition arrêtée pendant l'attente du multimètre (%1 s)")
-                        .arg(attente.elapsed() / 1000));
+    rapport.evenement_liaison(
+        QStringLiteral("acquisition arrêtée pendant l'attente du multimètre (%1 s)")
+            .arg(attente.elapsed() / 1000));
     rapport.visible("Label_liaison", false);
 }
 
@@ -33,7 +34,7 @@ void TReconnexion::patiente(const QString& panne) {
         attente.start();
         dernier_essai.start();
         secondes_affichees = -1;
-        rapport.journal(QStringLiteral("  ") + texte_attente_liaison(panne));
+        rapport.evenement_liaison(texte_attente_liaison(panne));
         affiche_duree();
         rapport.visible("Label_liaison", true);
     }
@@ -49,7 +50,7 @@ void TReconnexion::patiente(const QString& panne) {
     if (!rouvre()) return;
     const double secondes = attente.elapsed() / 1000.0;
     attente.invalidate();
-    rapport.journal(QStringLiteral("  liaison rétablie après %1 s : l'acquisition continue")
-                        .arg(QString::number(secondes, 'f', 1)));
+    rapport.evenement_liaison(QStringLiteral("liaison rétablie après %1 s : l'acquisition continue")
+                                  .arg(QString::number(secondes, 'f', 1)));
     rapport.visible("Label_liaison", false);
 }

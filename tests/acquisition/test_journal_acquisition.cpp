@@ -5,15 +5,25 @@
 #include "test_boucle_outils.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
+#include "acquisition/bilan.h"
 #include "acquisition/boucle_caracteres.h"
 #include "acquisition/fichier_enregistrement.h"
 #include "acquisition/journal_acquisition.h"
+#include "acquisition/lance_acquisition.h"
+#include "acquisition/reprise_journal.h"
 #include "outils_disque.h"
 #include "outils_tests.h"
+#include "util/cp1252.h"
+#include "util/regional.h"
 
 namespace {
 
@@ -142,17 +152,126 @@ TEST_F(Journal_essai, DisquePleinLeJournalReprendSansLigneCoupee) {
     const QString chemin = programme.journal->chemin();
     ASSERT_TRUE(disque.declenche());
     acquiert(500, true); // more than the free end of the file's last page
-    // Told once, in the operator's words; the acquisition went on.
+    // Told once, in the operator's words and the system's, with where the points are; the
+    // acquisition went on.
     ASSERT_EQ(programme.stock.nb_mesures, 505);
     ASSERT_FALSE(rapport.messages.isEmpty());
-    EXPECT_TRUE(rapport.messages.first().contains(QStringLiteral("disque plein")))
-        << rapport.messages.first().toStdString();
+    const QString message = rapport.messages.first();
+    EXPECT_TRUE(message.contains(QStringLiteral("disque plein (") +
+                                 QString::fromLocal8Bit(std::strerror(ENOSPC)) + ')'))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("inconnue"))) << message.toStdString();
     EXPECT_EQ(rapport.messages.size(), 1);
+    const qsizetype journalises = programme.journal->points_journalises(programme);
+    const qsizetype en_memoire = programme.journal->points_en_memoire(programme);
+    EXPECT_EQ(journalises + en_memoire, 505);
+    EXPECT_GT(en_memoire, 0);
+    EXPECT_TRUE(message.contains(QStringLiteral("%1 points dans le journal ").arg(journalises)))
+        << message.toStdString();
+    // Whole rows only while the disk stays full: a kill now loses no half row.
+    const QByteArray pendant = lit_fichier(chemin);
+    EXPECT_TRUE(pendant.endsWith("\r\n"));
+    EXPECT_EQ(pendant.count("\r\n"), journalises + 1);
+    // Space comes back while no point comes (the acquisition stopped): the rows in memory go
+    // on their own at the next try.
     disque.retablit();
-    QThread::msleep(TJournal_acquisition::periode_reprise_ms + 50);
+    QElapsedTimer attente;
+    attente.start();
+    while (programme.journal->points_en_memoire(programme) > 0 && !attente.hasExpired(5000)) {
+        programme.journal->veille(programme, rapport);
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(programme.journal->points_en_memoire(programme), 0);
+    EXPECT_TRUE(
+        rapport.messages.last().contains(QStringLiteral("les 505 points sont dans le journal")))
+        << rapport.messages.last().toStdString();
     acquiert(2, true);
     // Every line, each whole, nothing twice.
     EXPECT_EQ(lit_fichier(chemin), en_fichier(programme.lignes.principales));
+}
+
+TEST_F(Journal_essai, DossierRetireNouveauJournalDeSecoursAvecTousLesPoints) {
+    QStandardPaths::setTestModeEnabled(true);
+    const QString secours = dossiers_secours().first();
+    QDir(secours).removeRecursively();
+    // The working folder on a stick, pulled out during the run.
+    const QString cle = QDir(travail.path()).filePath(QStringLiteral("cle"));
+    ASSERT_TRUE(QDir().mkpath(cle));
+    programme.reglages.repertoire_travail = avec_antislash(QDir::toNativeSeparators(cle));
+    acquiert(5);
+    const QString premier = programme.journal->chemin();
+    ASSERT_TRUE(QDir(cle).removeRecursively());
+    acquiert(3, true);
+    // Told in red, with both paths; the new journal holds the whole test.
+    const QString chemin = programme.journal->chemin();
+    ASSERT_FALSE(chemin.isEmpty()) << rapport.messages.join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(chemin).absolutePath() == QFileInfo(secours).absoluteFilePath())
+        << chemin.toStdString();
+    EXPECT_EQ(lit_fichier(chemin), en_fichier(programme.lignes.principales));
+    EXPECT_EQ(programme.lignes.principales.size(), 9);
+    ASSERT_EQ(rapport.messages.size(), 1) << rapport.messages.join('|').toStdString();
+    EXPECT_TRUE(rapport.messages[0].contains(QDir::toNativeSeparators(premier)));
+    EXPECT_TRUE(rapport.messages[0].contains(QDir::toNativeSeparators(chemin)));
+    // Never made again where the stick was; found again at the next start.
+    EXPECT_FALSE(QFileInfo::exists(cle));
+    const QList<TJournal_trouve> trouves = journaux_interrompus_partout(cle);
+    ASSERT_EQ(trouves.size(), 1);
+    EXPECT_EQ(trouves[0].nb_points, 8);
+    QDir(secours).removeRecursively();
+    QStandardPaths::setTestModeEnabled(false);
+}
+
+TEST_F(Journal_essai, T0EcritAussitotEtRelu) {
+    // t0 pressed between two records, the program killed before the next one: the journal
+    // holds t0 to the millisecond, the reading gives it back with the next point tracing.
+    struct Cas {
+        const char* nom;
+        int apres_t0; // records after t0
+    } cas[] = {{"tué aussitôt", 0}, {"deux points de traçage", 2}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        acquiert(5);
+        const QDateTime t0 = programme.horloge().addMSecs(437);
+        const auto horloge = programme.horloge;
+        programme.horloge = [t0] { return t0; };
+        marque_t0(programme, &rapport);
+        programme.horloge = horloge;
+        const QByteArray sur_disque = lit_fichier(programme.journal->chemin());
+        EXPECT_TRUE(sur_disque.endsWith(ligne_t0_journal(t0) + "\r\n"));
+        if (c.apres_t0 > 0) acquiert(c.apres_t0, true);
+        TFichier_enregistrement lu;
+        qint64 taille = 0;
+        ASSERT_TRUE(lit_journal(programme.journal->chemin(), lu, taille))
+            << lu.erreur.toStdString();
+        EXPECT_EQ(lu.stock.nb_mesures, 5 + c.apres_t0);
+        EXPECT_EQ(lu.premier_point_tracage, 6);
+        EXPECT_EQ(lu.heure_t0.toMSecsSinceEpoch(), t0.toMSecsSinceEpoch());
+        // The decoded lines are those of a record file: no t0 line among them.
+        EXPECT_EQ(lu.lignes.principales.size(), programme.lignes.principales.size());
+        for (const QByteArray& l : lu.lignes.principales)
+            EXPECT_FALSE(l.startsWith(nom_ligne_t0_utc));
+        EXPECT_EQ(journaux_interrompus(dossier_auto()).value(0).nb_points, 5 + c.apres_t0);
+        // Reopened: t0 and the summary's t0 line come back.
+        TProgramme relu;
+        Rapport_boucle rapport_relu;
+        reprend_journal(relu, rapport_relu, std::move(lu), programme.journal->chemin(), taille);
+        EXPECT_TRUE(relu.etat.t0_marque());
+        EXPECT_EQ(relu.etat.heure_t0.toMSecsSinceEpoch(), t0.toMSecsSinceEpoch());
+        const QList<QByteArray> bilan = lignes_fichier_bilan(relu);
+        const QByteArray attendu =
+            "t0 (injection)\t" + vers_1252(regional::texte_date_heure(t0)) + '\t';
+        EXPECT_TRUE(std::any_of(bilan.begin(), bilan.end(), [&](const QByteArray& l) {
+            return l == attendu;
+        })) << attendu.constData();
+        // The record file made from it holds no t0 line.
+        programme.reglages.repertoire_travail =
+            avec_antislash(QDir::toNativeSeparators(travail.path()));
+        const TResultat_sauvegarde r = sauve();
+        ASSERT_TRUE(r.ecrit()) << r.erreur.toStdString();
+        EXPECT_FALSE(lit_fichier(r.chemin).contains(nom_ligne_t0_utc));
+        EXPECT_TRUE(programme.journal->conclut(programme));
+        programme.etat = TEtat_acquisition();
+    }
 }
 
 TEST_F(Journal_essai, JournauxLaissesTrouvesEtDecrits) {

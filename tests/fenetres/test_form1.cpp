@@ -525,6 +525,86 @@ TEST_F(Form1Test, SortieApresUnEnregistrementEchoueNeQuittePasSansAccord) {
     }
 }
 
+TEST_F(Form1Test, DisquePleinPendantLaCourseNePasQuitterContinueEtRienNEstPerdu) {
+    // The disk fills during a run: the journal falls behind. "exit + save" fails, "Quitter sans
+    // enregistrer" asks again naming the points that would be lost, "Ne pas quitter" returns to
+    // the acquisition still running; space comes back, the journal catches up and "Stop + save"
+    // writes every point into the working folder.
+    using Suite = TForm1::TSuite_echec;
+    Disque_de_test disque(Disque_de_test::Panne::plein);
+    if (!disque.saut().isEmpty()) GTEST_SKIP() << disque.saut().toStdString();
+    programme.reglages.repertoire_travail = avec_antislash(disque.chemin());
+    programme.reglages.save_sans_confirmation = true;
+    programme.journal = std::make_shared<TJournal_acquisition>();
+    form1 = std::make_unique<TForm1>(programme);
+    form1->fin_programme = [this](int code) { code_de_fin = code; };
+    form1->ouverture_fichier = [](const QString&) {};
+    form1->relie_fenetres(nullptr, nullptr);
+    QStringList questions, confirmations;
+    QList<Suite> reponses{Suite::quitter_sans_enregistrer, Suite::rester};
+    form1->question_echec_sauvegarde = [&](const QString& texte) {
+        questions.append(texte);
+        return reponses.value(questions.size() - 1, Suite::rester);
+    };
+    form1->confirmation_perte = [&](const QString& texte) {
+        confirmations.append(texte);
+        return false;
+    };
+    enum { remplir, attendre_retard, sortie, lecture_continue, rattrapage } etape = remplir;
+    std::int32_t n_sortie = 0;
+    bool toujours_en_cours = false;
+    pilote([&] { form1->Button_START->click(); },
+           [&] {
+               TJournal_acquisition& journal = *programme.journal;
+               switch (etape) {
+               case remplir:
+                   if (programme.stock.nb_mesures < 5) return false;
+                   EXPECT_TRUE(disque.declenche());
+                   etape = attendre_retard;
+                   return false;
+               case attendre_retard:
+                   if (journal.points_en_memoire(programme) == 0) return false;
+                   etape = sortie;
+                   return false;
+               case sortie:
+                   form1->Button_exit_->click();
+                   form1->SpeedButton_question->click();
+                   n_sortie = programme.stock.nb_mesures;
+                   toujours_en_cours = programme.etat.boucle_active && !programme.etat.arret;
+                   etape = lecture_continue;
+                   return !toujours_en_cours;
+               case lecture_continue:
+                   if (programme.stock.nb_mesures < n_sortie + 20) return false;
+                   disque.retablit();
+                   etape = rattrapage;
+                   return false;
+               case rattrapage:
+                   if (journal.points_en_memoire(programme) > 0) return false;
+                   form1->Button_stop->click();
+                   return true;
+               }
+               return true;
+           });
+    EXPECT_TRUE(toujours_en_cours) << "the acquisition stopped behind the question";
+    EXPECT_EQ(code_de_fin, -1);
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral(" en mémoire seulement")))
+        << questions[0].toStdString();
+    ASSERT_EQ(confirmations.size(), 1);
+    EXPECT_TRUE(confirmations[0].contains(QStringLiteral("points ne sont que dans la mémoire")))
+        << confirmations[0].toStdString();
+    // Every point in the working folder's record file.
+    const QStringList liste = QDir(disque.chemin()).entryList({QStringLiteral("*µS.txt")});
+    ASSERT_EQ(liste.size(), 1) << liste.join(' ').toStdString();
+    const std::int32_t n = programme.stock.nb_mesures;
+    EXPECT_EQ(lit_fichier(QDir(disque.chemin()).filePath(liste[0])).count("\r\n"), n + 1);
+    EXPECT_GT(n, n_sortie);
+    const qsizetype dans_fichier =
+        lit_fichier(QDir(disque.chemin()).filePath(liste[0])).count("\r\n") - 1;
+    std::cout << "[ MESURE   ] fenêtre, disque plein : décodés " << n << ", dans le fichier "
+              << dans_fichier << ", perdus " << n - dans_fichier << std::endl;
+}
+
 TEST_F(Form1Test, SauvegardePeriodiqueEnEchecEnRougePuisReprise) {
     for (const auto panne : {Disque_de_test::Panne::plein, Disque_de_test::Panne::lecture_seule}) {
         Disque_de_test disque(panne);

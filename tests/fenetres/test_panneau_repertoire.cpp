@@ -424,8 +424,12 @@ TEST_F(PanneauRepertoire, DossierDisparuPendantLAcquisitionRienNEstPerdu) {
     });
     // The save says why, the panel offers the current folder.
     ASSERT_EQ(boites.size(), 2) << boites.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(boites[0],
-              QStringLiteral("Impossible de créer <") + avec_antislash(mesures) + QLatin1Char('>'));
+    // Gone with its stick: never made again on this computer's disk.
+    EXPECT_TRUE(boites[0].startsWith(QStringLiteral("Le dossier de travail <") +
+                                     avec_antislash(mesures) +
+                                     QStringLiteral("> n'existe plus (clé retirée ?)")))
+        << boites[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(cle));
     EXPECT_EQ(boites[1], inexistant(avec_antislash(mesures), proposition()));
     EXPECT_TRUE(form1->Panel_dir->isVisible());
     EXPECT_EQ(programme.enregistrement.nb_enreg_sauves, 0);

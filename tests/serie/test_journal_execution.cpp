@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <iostream>
 
 #include "outils_disque.h"
@@ -36,13 +40,13 @@ protected:
     }
     // Sends records `premier` to `premier + n - 1`, 300 ms apart, from this thread. In line
     // mode the line with the time closes a record: it comes last.
-    void envoie_maintenant(int premier, int n, bool mode_lignes = false) {
+    void envoie_maintenant(int premier, int n, bool mode_lignes = false, unsigned pause = 300) {
         for (int i = premier; i < premier + n; ++i) {
             paire.envoie(mode_lignes
                              ? "Cond " + QByteArray::number(500 + i) + " \xB5S/cm 22.9 \xB0" +
                                    "C\r\n26.09.2009 04:19:" + QByteArray::number(10 + i) + "\r\n"
                              : impression(i));
-            QThread::msleep(300);
+            QThread::msleep(pause);
         }
     }
     // Rows numbered 1, 2, 3... without a gap, quantity 1 as sent.
@@ -215,8 +219,141 @@ TEST_F(Journal_execution, CableRebrancheLAcquisitionContinue) {
         ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
         EXPECT_EQ(r.ligne("points : "), QStringLiteral("6"));
         verifie_numerotation(lignes_crlf(lit_fichier(chemin("port.txt"))), 6);
+        // A run left alone says why it waits and for how long it waited.
+        EXPECT_TRUE(r.erreurs.contains(QStringLiteral("liaison perdue avec le multimètre")))
+            << r.erreurs.toStdString();
+        EXPECT_TRUE(r.erreurs.contains(QStringLiteral("liaison rétablie après ")))
+            << r.erreurs.toStdString();
         EXPECT_TRUE(journaux().isEmpty());
     }
+}
+
+// Waits until `condition` holds (a file written by the runner), at most 15 s.
+bool attend_que(const std::function<bool()>& condition) {
+    QElapsedTimer chrono;
+    chrono.start();
+    while (!condition()) {
+        if (chrono.hasExpired(15000)) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+TEST_F(Journal_execution, DisquePleinPendantLaCourseAucunPointPerdu) {
+    // The working folder on a 2 MB disk filled after the fourth record: once the free end of the
+    // journal's last page is used, the journal falls behind, keeps the rows in memory, waits
+    // --attente-disque, then writes the whole test into the fallback folder and says where.
+    Disque_de_test disque(Disque_de_test::Panne::plein);
+    if (!disque.saut().isEmpty()) GTEST_SKIP() << disque.saut().toStdString();
+    ecrit_reglages(disque.chemin() + QLatin1Char('/'), 0);
+    const QString auto_disque = QDir(disque.chemin()).filePath(QStringLiteral("sauvegarde_auto"));
+    const int n = 90; // more rows than the free end of a page holds
+    QProcess* p =
+        prepare({QStringLiteral("--port"), paire.programme, QStringLiteral("--points"),
+                 QString::number(n), QStringLiteral("--attente-disque"), QStringLiteral("1")});
+    p->start();
+    ASSERT_TRUE(p->waitForStarted());
+    QThread::msleep(2500); // the port opens
+    envoie_maintenant(0, 4);
+    ASSERT_TRUE(attend_que([&] {
+        const QStringList j = QDir(auto_disque).entryList({QStringLiteral("* en_cours*.txt")});
+        return !j.isEmpty() && lit_fichier(QDir(auto_disque).filePath(j[0])).count("\r\n") == 5;
+    }));
+    ASSERT_TRUE(disque.declenche());
+    envoie_maintenant(4, n - 4, false, 150);
+    const Resultat r = termine();
+    EXPECT_EQ(r.code, 1);
+    // The system's own reason (Qt's French words for it with --locale fr_FR), never an unknown
+    // error.
+    EXPECT_TRUE(r.erreurs.contains(QStringLiteral("disque plein (Aucun espace disponible")) ||
+                r.erreurs.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << r.erreurs.toStdString();
+    EXPECT_FALSE(r.erreurs.contains(QStringLiteral("inconnue"))) << r.erreurs.toStdString();
+    EXPECT_TRUE(r.erreurs.contains(QStringLiteral("en mémoire seulement")))
+        << r.erreurs.toStdString();
+    const QString secours =
+        QDir(maison.path()).filePath(QStringLiteral(".config/Probelog/sauvegarde_auto"));
+    EXPECT_TRUE(r.erreurs.contains(QStringLiteral("journal écrit dans le dossier de secours : ") +
+                                   QDir::toNativeSeparators(secours)))
+        << r.erreurs.toStdString();
+    const QStringList noms =
+        QDir(secours).entryList({QStringLiteral("* en_cours*.txt")}, QDir::Files);
+    ASSERT_EQ(noms.size(), 1);
+    const QList<QByteArray> lignes = lignes_crlf(lit_fichier(QDir(secours).filePath(noms[0])));
+    verifie_numerotation(lignes, n);
+    // The partial journal went: the next start offers one test, whole.
+    EXPECT_TRUE(QDir(auto_disque).entryList({QStringLiteral("* en_cours*.txt")}).isEmpty());
+    std::cout << "[ MESURE   ] disque plein : envoyés " << n << ", dans les fichiers "
+              << lignes.size() - 1 << ", perdus " << n - (lignes.size() - 1) << std::endl;
+}
+
+TEST_F(Journal_execution, DossierRetirePuisSigkillAucunPointPerdu) {
+    // The working folder is removed during the run (a stick pulled out): at the next row the
+    // journal starts again, whole, in the fallback folder, and says so; a kill then loses
+    // nothing, and the next start finds the journal there.
+    const QString cle = QDir(travail.path()).filePath(QStringLiteral("cle"));
+    ASSERT_TRUE(QDir().mkpath(cle));
+    ecrit_reglages(cle + QLatin1Char('/'), 0);
+    const QString secours =
+        QDir(maison.path()).filePath(QStringLiteral(".config/Probelog/sauvegarde_auto"));
+    QProcess* p = prepare(arguments({}));
+    p->start();
+    ASSERT_TRUE(p->waitForStarted());
+    QThread::msleep(2500);
+    envoie_maintenant(0, 4);
+    ASSERT_TRUE(QDir(cle).removeRecursively());
+    envoie_maintenant(4, 4);
+    QString nom;
+    ASSERT_TRUE(attend_que([&] {
+        const QStringList j = QDir(secours).entryList({QStringLiteral("* en_cours*.txt")});
+        if (j.isEmpty()) return false;
+        nom = j[0];
+        return lit_fichier(QDir(secours).filePath(nom)).count("\r\n") == 9;
+    }));
+    ::kill(pid_t(p->processId()), SIGKILL);
+    const Resultat r = termine();
+    EXPECT_TRUE(r.erreurs.contains(QStringLiteral("a disparu"))) << r.erreurs.toStdString();
+    const QList<QByteArray> lignes = lignes_crlf(lit_fichier(QDir(secours).filePath(nom)));
+    verifie_numerotation(lignes, 8);
+    EXPECT_FALSE(QFileInfo::exists(cle)) << "the vanished folder was made again";
+    const Resultat suivant = lance({QStringLiteral("--demo"), QStringLiteral("3"),
+                                    QStringLiteral("--sortie"), chemin("demo.txt")});
+    EXPECT_TRUE(suivant.erreurs.contains(QStringLiteral("journal d'un essai interrompu : ") +
+                                         QDir::toNativeSeparators(QDir(secours).filePath(nom))))
+        << suivant.erreurs.toStdString();
+    std::cout << "[ MESURE   ] dossier retiré puis kill -9 : envoyés 8, dans les fichiers "
+              << lignes.size() - 1 << ", perdus " << 8 - (lignes.size() - 1) << std::endl;
+}
+
+TEST_F(Journal_execution, SigkillJusteApresT0GardeT0) {
+    // t0 marked after the third record, the program killed before the next one: the journal
+    // opened afterwards gives t0 in its summary.
+    QProcess* p = prepare(arguments({QStringLiteral("--t0"), QStringLiteral("3")}));
+    p->start();
+    ASSERT_TRUE(p->waitForStarted());
+    QThread::msleep(2500);
+    envoie_maintenant(0, 3);
+    QString nom;
+    ASSERT_TRUE(attend_que([&] {
+        const QStringList j = journaux();
+        if (j.isEmpty()) return false;
+        nom = j[0];
+        return lit_fichier(QDir(dossier_auto()).filePath(nom)).contains("t0 (injection, UTC)\t");
+    }));
+    ::kill(pid_t(p->processId()), SIGKILL);
+    termine();
+    const Resultat relu = lance({QStringLiteral("--ouvrir"), QDir(dossier_auto()).filePath(nom),
+                                 QStringLiteral("--sortie"), chemin("relu.txt")});
+    ASSERT_EQ(relu.code, 0) << relu.erreurs.toStdString();
+    EXPECT_EQ(relu.ligne("points : "), QStringLiteral("3"));
+    const QRegularExpression t0(QStringLiteral("^t0 \\(injection\\)\t\\d\\d/\\d\\d/\\d{4} "
+                                               "\\d\\d:\\d\\d:\\d\\d\t"),
+                                QRegularExpression::MultilineOption);
+    EXPECT_TRUE(t0.match(relu.sortie).hasMatch()) << relu.sortie.toStdString();
+    // The record file made from it is a record file: no t0 line among its rows.
+    const QByteArray fichier = lit_fichier(chemin("relu.txt"));
+    EXPECT_FALSE(fichier.contains("t0 (injection")) << fichier.constData();
+    EXPECT_EQ(lignes_crlf(fichier).size(), 4);
 }
 
 TEST_F(Journal_execution, SignalPendantLAttenteEnregistre) {
