@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a journal left by a killed run: the recovery reads whole lines only, keeps the
 // size of those lines for the next writes, never takes a t0 line for a point, and a journal it
 // reads has its t0 on the tracing side of the points.
