@@ -463,7 +463,9 @@ TEST_F(Execution, BilanApresLesCinqLignesEtACoteDeLaSortie) {
         ASSERT_EQ(b.size(), 3);
         EXPECT_EQ(a[0], b[0]);
         if (a[0].startsWith("t0 ")) continue;
-        if (a[0].startsWith("temps "))
+        // Times after t0, and the current excess (taken over the last part of the time since
+        // t0), move with it.
+        if (a[0].startsWith("temps ") || a[0].startsWith("exc"))
             EXPECT_NEAR(QByteArray(a[1]).replace(',', '.').toDouble(),
                         QByteArray(b[1]).replace(',', '.').toDouble(), 1.0)
                 << a[0].constData();
