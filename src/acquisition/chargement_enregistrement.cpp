@@ -405,6 +405,13 @@ void adopte_fichier_enregistrement(TProgramme& programme, TRapport& rapport,
     }
 
     recalcule_traceur(programme, rapport);
+    // The tracing time of the latest row, as the decoder showed it when its point came.
+    {
+        const QByteArray colonne4 =
+            n > 0 ? programme.lignes.principales.last().split('\t').value(3) : QByteArray();
+        rapport.texte("Label_tracage",
+                      colonne4.isEmpty() ? QStringLiteral("---") : QString::fromLatin1(colonne4));
+    }
 
     etat.reprise = true;
     rapport.texte("Button_START", QStringLiteral("Continue"));

@@ -164,6 +164,8 @@ TEST(T0_apres_coup, EnregistreEtRouvertDonneSesResultats) {
             EXPECT_NEAR(apres.temps_transit, avant.temps_transit, 1.0);
         }
         EXPECT_EQ(lecture(relu, r).colonnes4, lecture(v.programme, v.rapport).colonnes4);
+        // "durée traçage" shows the latest row's time since t0, as it did live.
+        EXPECT_EQ(r.texte_de("Label_tracage"), v.rapport.texte_de("Label_tracage"));
     }
 }
 
