@@ -91,7 +91,11 @@ qint64 TFuseau::instant_local(const QDate& date, qint64 ms_jour, qint64 pas_avan
     const qint64 n = naif(date, ms_jour);
     // Far from any clock change the offset of the stretch already looked up applies.
     const qint64 c = n - qint64(decalage_courant) * 1000;
-    if (debut < fin && c >= debut && c < fin && c - debut >= marge && fin - c > marge) return c;
+    constexpr qint64 min = std::numeric_limits<qint64>::min(),
+                     max = std::numeric_limits<qint64>::max();
+    const bool loin_du_debut = debut == min || (c >= debut && c - debut >= marge);
+    const bool loin_de_la_fin = fin == max || (c < fin && fin - c > marge);
+    if (debut < fin && loin_du_debut && loin_de_la_fin) return c;
 
     const int o_a = decalage(n - marge);
     const int o_b = decalage(n + marge);
