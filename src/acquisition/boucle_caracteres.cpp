@@ -30,7 +30,32 @@ void decode(TProgramme& programme, TRapport& rapport, const QString& ligne,
 
 } // namespace
 
-void boucle_caracteres(TProgramme& programme, TRapport& rapport, TSource_caracteres& source) {
+bool decrit_blocs_csv(const TMultimetre& m, const QString& texte) {
+    const QString repere1 = depuis_1252(m.repere[1]);
+    if (repere1.isEmpty()) return false;
+    // The received lines that hold ';' make one block, as the line loop joins them.
+    QString bloc;
+    for (const QString& ligne : texte.split(QLatin1Char('|'))) {
+        if (!ligne.contains(QLatin1Char(';'))) continue;
+        if (!bloc.isEmpty()) bloc += QLatin1Char(';');
+        bloc += ligne.trimmed();
+    }
+    const QStringList champs = bloc.split(QLatin1Char(';'));
+    const QChar separateur(static_cast<unsigned char>(m.separateur[1]));
+    for (qsizetype i = 0; i < champs.size(); ++i) {
+        if (!champs.at(i).contains(repere1)) continue;
+        // The marker followed by the value and the unit before it: the line loop's regrouping.
+        const QString groupe = repere1 + (i >= 2 ? champs.at(i - 2) : QString()) +
+                               QLatin1Char(' ') + (i >= 1 ? champs.at(i - 1) : QString());
+        const TNature_valeur nature =
+            lit_valeur_champ(extrait_w(groupe, m.occurence[1], separateur)).nature;
+        // "OFL" or "----" in the value's place still says the row fits the layout.
+        if (nature != TNature_valeur::vide && nature != TNature_valeur::malformee) return true;
+    }
+    return false;
+}
+
+bool boucle_caracteres(TProgramme& programme, TRapport& rapport, TSource_caracteres& source) {
     TEtat_acquisition& etat = programme.etat;
     etat.reprise = false;
     etat.arret = false;
@@ -84,6 +109,12 @@ void boucle_caracteres(TProgramme& programme, TRapport& rapport, TSource_caracte
         decompte_bouton_go(programme, rapport, legende_go);
 
         if (texte_recu.contains(QLatin1Char(';'))) {
+            if (!demo && decrit_blocs_csv(programme.multimetre_actif, texte_recu)) {
+                // The instrument row describes these records: its reading mode takes over.
+                rapport.journal(QStringLiteral("CSV détecté, lecture <par chaîne de caractères et "
+                                               "CSV> et RTS activé"));
+                return true;
+            }
             rapport.journal(QStringLiteral(
                 "CSV détecté, changer l'option vers <par chaîne de caractères et CSV>"));
             rapport.message(QStringLiteral("CSV détecté, changer l'option vers <par chaîne de "
@@ -126,4 +157,5 @@ void boucle_caracteres(TProgramme& programme, TRapport& rapport, TSource_caracte
         }
         rapport.texte("Form2.Label_nlecture", QString::number(etat.nb_lectures));
     } while (!etat.arret);
+    return false;
 }

@@ -10,16 +10,29 @@
 #include "acquisition/journal_acquisition.h"
 #include "util/cp1252.h"
 
-void lance_acquisition(TProgramme& programme, TRapport& rapport, TSource_lignes& lignes,
+bool lance_acquisition(TProgramme& programme, TRapport& rapport, TSource_lignes& lignes,
                        TSource_caracteres& caracteres) {
     // A diagnosis of an earlier run is no longer true.
     rapport.visible("Label_diagnostic", false);
+    bool change_de_mode = false;
     if (programme.reglages.lecture_csv != 0)
         boucle_lignes(programme, rapport, lignes);
-    else
-        boucle_caracteres(programme, rapport, caracteres);
+    else if (boucle_caracteres(programme, rapport, caracteres)) {
+        passe_en_lecture_csv(programme, rapport);
+        change_de_mode = true;
+    }
     // Every stop puts the journal on the disk.
     if (programme.journal) programme.journal->synchronise();
+    return change_de_mode;
+}
+
+void passe_en_lecture_csv(TProgramme& programme, TRapport& rapport) {
+    // The character mode's port holds RTS on; the line mode keeps it so that the instrument
+    // goes on sending.
+    programme.reglages.lecture_csv = 1;
+    programme.reglages.rts = true;
+    rapport.coche("Form2.RadioButton_par_chaine_CSV", true);
+    rapport.coche("Form2.CheckBox_RTS", true);
 }
 
 void attend(TProgramme& programme, TRapport& rapport, int millisecondes) {

@@ -8,9 +8,15 @@
 #include "acquisition/sources.h"
 
 // Runs the loop of the reading mode: the line loop when reglages.lecture_csv is not 0, the
-// character loop otherwise (demonstration included). Returns when the loop ends.
-void lance_acquisition(TProgramme& programme, TRapport& rapport, TSource_lignes& lignes,
+// character loop otherwise (demonstration included). Returns when the loop ends: true when the
+// character loop met ';' records of the active row and the reading mode changed to the line
+// mode (the caller opens the port again in that mode and goes on).
+bool lance_acquisition(TProgramme& programme, TRapport& rapport, TSource_lignes& lignes,
                        TSource_caracteres& caracteres);
+
+// The reading mode "par chaîne de caractères et CSV" with RTS on, in the settings and in the
+// parameters window.
+void passe_en_lecture_csv(TProgramme& programme, TRapport& rapport);
 
 // Waits `millisecondes` while the user interface keeps processing its events, or through
 // programme.attente when it is set.

@@ -18,6 +18,8 @@ public:
     virtual void visible(const char* objet, bool visible) { (void)objet, (void)visible; }
     virtual void couleur_texte(const char* objet, TCouleur couleur) { (void)objet, (void)couleur; }
     virtual void actif(const char* objet, bool actif) { (void)objet, (void)actif; }
+    // A check box or radio button follows a setting the core changed.
+    virtual void coche(const char* objet, bool coche) { (void)objet, (void)coche; }
 
     // A decoded line was appended to the lists (header or record row).
     virtual void ligne_decodee(const QByteArray& ligne) { (void)ligne; }

@@ -22,6 +22,7 @@ public:
         couleurs.insert(QString::fromLatin1(objet), c);
     }
     void actif(const char* objet, bool a) override { actifs.insert(QString::fromLatin1(objet), a); }
+    void coche(const char* objet, bool c) override { coches.insert(QString::fromLatin1(objet), c); }
     void journal(const QString& ligne) override {
         le_journal.ecrit(ligne);
         tout_le_journal.append(ligne);
@@ -39,6 +40,7 @@ public:
     QHash<QString, bool> visibles;
     QHash<QString, TCouleur> couleurs;
     QHash<QString, bool> actifs;
+    QHash<QString, bool> coches;
     TJournal le_journal;
     QStringList tout_le_journal; // every journal line (tests look back further than 100)
     QStringList messages;

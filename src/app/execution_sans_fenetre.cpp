@@ -21,6 +21,7 @@
 #include "acquisition/boucle_lignes.h"
 #include "acquisition/chargement_enregistrement.h"
 #include "acquisition/fichier_enregistrement.h"
+#include "acquisition/import_enregistreur.h"
 #include "acquisition/journal_acquisition.h"
 #include "acquisition/lance_acquisition.h"
 #include "acquisition/source_fichier.h"
@@ -144,6 +145,7 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
     bool rejoue = !options.rejouer.isEmpty();
     TFichier_enregistrement fichier_charge;
     bool charge = false;
+    int rejetees_import = 0;
     if (!options.ouvrir.isEmpty()) {
         QFile fichier(options.ouvrir);
         if (!fichier.open(QIODevice::ReadOnly)) {
@@ -174,13 +176,29 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
         }
     }
 
+    // --importer: a logger's export becomes a loaded test, timed by the logger's own clock.
+    QString nom_charge = QFileInfo(options.ouvrir).fileName();
+    if (!options.importer.isEmpty()) {
+        int rejetees = 0;
+        if (!importe_fichier_enregistreur(options.importer, options.colonnes, options.format_heure,
+                                          "enregistreur", reglages.signe_decimal_fichier,
+                                          fichier_charge, rejetees)) {
+            dit_erreur(options.importer + QStringLiteral(" : ") + fichier_charge.erreur);
+            return 1;
+        }
+        charge = true;
+        nom_charge = QFileInfo(options.importer).fileName();
+        rejetees_import = rejetees;
+    }
+
     // A new acquisition, as "Start (base)" begins one, or the loaded file that it continues.
     reinitialise_acquisition(programme.stock, programme.etat);
     programme.lignes.efface();
     programme.enregistrement = TEtat_enregistrement();
     if (charge)
-        adopte_fichier_enregistrement(programme, rapport, std::move(fichier_charge),
-                                      QFileInfo(options.ouvrir).fileName());
+        adopte_fichier_enregistrement(programme, rapport, std::move(fichier_charge), nom_charge);
+    // The export's rows whose time could not be read are the rejected lines.
+    programme.etat.nb_lignes_rejetees += rejetees_import;
 
     TSurveillance_signaux signaux;
     bool fin_anormale = false;

@@ -60,6 +60,23 @@ TOptions analyse_options(const QStringList& arguments) {
         QStringLiteral("Avec --ouvrir : traite le fichier comme un fichier ProbeLOG (probelog) ou "
                        "d'acquisition automatique (auto), sans regarder son contenu."),
         QStringLiteral("probelog|auto"));
+    const QCommandLineOption importer(
+        QStringLiteral("importer"),
+        QStringLiteral("Sans fenêtre : ouvre l'export CSV d'un enregistreur (conductivité, "
+                       "température) comme un essai, daté par les heures du fichier ; colonnes et "
+                       "format de l'heure détectés."),
+        QStringLiteral("FICHIER"));
+    const QCommandLineOption colonnes(
+        QStringLiteral("colonnes"),
+        QStringLiteral("Avec --importer : les colonnes (à partir de 1) de l'heure, de la "
+                       "conductivité, de la température et, séparée, de la date."),
+        QStringLiteral("heure=N,cond=N,temp=N[,date=N]"));
+    const QCommandLineOption format_heure(
+        QStringLiteral("format-heure"),
+        QStringLiteral("Avec --importer : l'ordre de la date et l'heure sur 12 h, par ex. "
+                       "« MM/dd/yy hh:mm:ss AP », « dd.MM.yyyy HH:mm:ss », ou « secondes » depuis "
+                       "le début."),
+        QStringLiteral("TEXTE"));
     const QCommandLineOption port(
         QStringLiteral("port"),
         QStringLiteral("Sans fenêtre : acquisition sur ce port série avec le multimètre actif."),
@@ -141,6 +158,7 @@ TOptions analyse_options(const QStringList& arguments) {
     p.addOption(sans_reconnexion);
     p.addOption(attente_disque);
     p.addOption(t0_heure);
+    p.addOptions({importer, colonnes, format_heure});
 
     // The help text names the program from the application object; the command line may be
     // checked before that object exists (to report a usage error without a display).
@@ -208,6 +226,9 @@ TOptions analyse_options(const QStringList& arguments) {
     o.rejouer = p.value(rejouer);
     o.ouvrir = p.value(ouvrir);
     o.comme = p.value(comme);
+    o.importer = p.value(importer);
+    o.colonnes = p.value(colonnes);
+    o.format_heure = p.value(format_heure);
     if (p.isSet(comme) && o.comme != QStringLiteral("probelog") &&
         o.comme != QStringLiteral("auto"))
         o.erreur = QStringLiteral("--comme attend probelog ou auto, pas « %1 »").arg(o.comme);
@@ -267,9 +288,15 @@ TOptions analyse_options(const QStringList& arguments) {
     if (o.erreur.isEmpty() && o.sans_fenetre) {
         const int nb_modes = (o.demo >= 0) + !o.rejouer.isEmpty() + !o.port.isEmpty();
         // An opened record file may be continued by the demonstration or a port.
-        if (o.ouvrir.isEmpty() ? nb_modes != 1 : (nb_modes > 1 || !o.rejouer.isEmpty()))
+        if (o.importer.isEmpty() &&
+            (o.ouvrir.isEmpty() ? nb_modes != 1 : (nb_modes > 1 || !o.rejouer.isEmpty())))
             o.erreur = QStringLiteral(
                 "--sans-fenetre demande un seul mode : --demo N, --rejouer FICHIER ou --port NOM");
+        else if (!o.importer.isEmpty() && (nb_modes > 0 || !o.ouvrir.isEmpty()))
+            o.erreur = QStringLiteral("--importer ouvre un essai terminé : ni --demo, --rejouer, "
+                                      "--port ni --ouvrir avec lui");
+        else if ((!o.colonnes.isEmpty() || !o.format_heure.isEmpty()) && o.importer.isEmpty())
+            o.erreur = QStringLiteral("--colonnes et --format-heure vont avec --importer");
         else if (!o.comme.isEmpty() && o.ouvrir.isEmpty())
             o.erreur = QStringLiteral("--comme va avec --ouvrir");
         else if (o.comme == QStringLiteral("auto") && nb_modes == 1)
@@ -277,9 +304,12 @@ TOptions analyse_options(const QStringList& arguments) {
                                       "fichier d'acquisition automatique (--comme auto)");
     } else if (o.erreur.isEmpty() &&
                (o.demo >= 0 || !o.rejouer.isEmpty() || !o.port.isEmpty() || !o.sortie.isEmpty() ||
-                !o.image.isEmpty() || !o.ouvrir.isEmpty() || !o.comme.isEmpty())) {
-        o.erreur = QStringLiteral(
-            "--demo, --rejouer, --ouvrir, --port, --sortie et --image vont avec --sans-fenetre");
+                !o.image.isEmpty() || !o.ouvrir.isEmpty() || !o.comme.isEmpty() ||
+                !o.importer.isEmpty())) {
+        o.erreur = !o.importer.isEmpty()
+                       ? QStringLiteral("--importer va avec --sans-fenetre")
+                       : QStringLiteral("--demo, --rejouer, --ouvrir, --port, --sortie et --image "
+                                        "vont avec --sans-fenetre");
     } else if (o.erreur.isEmpty() && (!o.graphes_points.isEmpty() || !o.image_graphes.isEmpty())) {
         o.erreur = QStringLiteral("--graphes-points et --image-graphes vont avec --sans-fenetre");
     } else if (o.erreur.isEmpty() && (!o.masse.isEmpty() || !o.facteur_k.isEmpty())) {

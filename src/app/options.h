@@ -12,17 +12,20 @@ struct TOptions {
     QString fichier;           // FICHIER: opened in the window as " fichier ProbeLOG " would be
 
     // Runner.
-    int demo = -1;                                 // --demo N: passes of the demonstration source
-    QString rejouer;                               // --rejouer FICHIER
-    QString ouvrir;                                // --ouvrir FICHIER: as the "open" button
-    QString comme;                                 // --comme probelog|auto (empty: by content)
-    QString port;                                  // --port NOM
-    int t0 = -1;                                   // --t0 K
-    QString t0_heure;                              // --t0-heure "jj/mm/aaaa hh:mm:ss"
-    int points = -1;                               // --points N
-    double duree = -1;                             // --duree SECONDES
-    QString sortie;                                // --sortie FICHIER
-    QString image;                                 // --image FICHIER.png
+    int demo = -1;        // --demo N: passes of the demonstration source
+    QString rejouer;      // --rejouer FICHIER
+    QString ouvrir;       // --ouvrir FICHIER: as the "open" button
+    QString comme;        // --comme probelog|auto (empty: by content)
+    QString importer;     // --importer FICHIER: a data logger's CSV export opened as a test
+    QString colonnes;     // --colonnes heure=N,cond=N,temp=N (empty: detected)
+    QString format_heure; // --format-heure TEXTE (empty: detected)
+    QString port;         // --port NOM
+    int t0 = -1;          // --t0 K
+    QString t0_heure;     // --t0-heure "jj/mm/aaaa hh:mm:ss"
+    int points = -1;      // --points N
+    double duree = -1;    // --duree SECONDES
+    QString sortie;       // --sortie FICHIER
+    QString image;        // --image FICHIER.png
     int largeur_image = 1685, hauteur_image = 434; // --taille LxH
     QString masse;                                 // --masse G: salt injected, g
     QString facteur_k;                             // --k K: mg/L per µS/cm

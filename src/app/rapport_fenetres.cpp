@@ -93,6 +93,11 @@ void TRapport_fenetres::actif(const char* objet, bool a) {
     if (QWidget* w = controle(objet)) w->setEnabled(a);
 }
 
+void TRapport_fenetres::coche(const char* objet, bool c) {
+    // A radio button's own handler follows the change (toggled), as after a click.
+    if (auto* b = qobject_cast<QAbstractButton*>(controle(objet))) b->setChecked(c);
+}
+
 void TRapport_fenetres::couleur_texte(const char* objet, TCouleur c) {
     if (QWidget* w = controle(objet)) {
         QPalette p = w->palette();

@@ -30,6 +30,7 @@ public:
     void visible(const char* objet, bool visible) override;
     void couleur_texte(const char* objet, TCouleur couleur) override;
     void actif(const char* objet, bool actif) override;
+    void coche(const char* objet, bool coche) override;
     void ligne_decodee(const QByteArray& ligne) override;
     void lignes_effacees() override;
     void journal(const QString& ligne) override;

@@ -6,6 +6,7 @@
 #include <QSerialPortInfo>
 
 #include "acquisition/lance_acquisition.h"
+#include "parametres/fichiers_parametres.h"
 #include "serie/ports_serie.h"
 #include "serie/sources_port.h"
 #include "util/cp1252.h"
@@ -159,7 +160,15 @@ bool ouvre_et_acquiert(TProgramme& programme, TRapport& rapport) {
                                  [&] { return ports.min.ouvre_com_min(programme.config_com); });
         if (programme.reconnexion && !reglages.mode_demo) caracteres.reconnexion = &reconnexion;
         TSource_muette muette;
-        lance_acquisition(programme, rapport, muette, caracteres);
+        if (lance_acquisition(programme, rapport, muette, caracteres) && !etat.arret) {
+            // The row's ';' records: the port opens again for the line mode, which the settings
+            // keep for the next start.
+            ports.min.ferme_com_min();
+            ecrit_ligne_parametres(programme, 11,
+                                   QByteArray::number(programme.reglages.lecture_csv));
+            ecrit_ligne_parametres(programme, 15, bool_en_texte(programme.reglages.rts));
+            return ouvre_et_acquiert(programme, rapport);
+        }
     } else {
         rapport.journal(QStringLiteral(" _Open ") + config + QStringLiteral("  erreur"));
         signale_echec(rapport, programme.config_com, ports.min.erreur());

@@ -5,6 +5,7 @@
 
 #include "acquisition/boucle_caracteres.h"
 #include "acquisition/boucle_lignes.h"
+#include "acquisition/lance_acquisition.h"
 #include "outils_tests.h"
 #include "parametres/fichiers_parametres.h"
 #include "parametres/instrument_actif.h"
@@ -112,6 +113,75 @@ TEST_F(Exemples_fournis, ChaqueMultimetreDecodeSaSortie) {
             }
         }
         EXPECT_EQ(p.etat.nb_lignes_rejetees, 0);
+    }
+}
+
+// Started in character mode, an instrument whose row describes ';' records goes on in the line
+// mode (with RTS on) instead of stopping; the example's own row keeps the message that asks the
+// operator to change the mode.
+TEST_F(Exemples_fournis, LesBlocsCsvDeLaLigneActiveChoisissentLaLectureParChaine) {
+    enum Sortie { csv, journal, autre };
+    const struct {
+        int ligne;
+        Sortie sortie;
+        bool passe_en_lignes;
+    } cas[] = {
+        {3, csv, true},
+        {3, journal, true},
+        // Fields by ';' that are not the row's layout: the message stays.
+        {3, autre, false},
+        // The example row reads a printout: in the line mode its field 2 would be the unit.
+        {1, csv, false},
+    };
+    const QString message = QStringLiteral(
+        "CSV détecté, changer l'option vers <par chaîne de caractères et CSV> ET RTS activé!");
+    for (const auto& c : cas) {
+        SCOPED_TRACE("ligne " + std::to_string(c.ligne) + " sortie " + std::to_string(c.sortie));
+        TProgramme p;
+        p.horloge = programme.horloge;
+        p.attente = programme.attente;
+        p.reglages = programme.reglages;
+        p.reglages.lecture_csv = 0;
+        p.reglages.rts = false;
+        ASSERT_EQ(charge_tableau(p.tableau, chemin_source("doc/probelog.ini0"), {}, {}),
+                  TChargement::charge);
+        ASSERT_TRUE(active_instrument(p, c.ligne));
+        ASSERT_NO_THROW(actualise_multimetre(p));
+        QStringList lignes;
+        for (int i = 0; i < 3; ++i)
+            lignes << (c.sortie == journal ? journal_csv(i)
+                       : c.sortie == csv   ? blocs_csv(i)
+                                           : QStringList{QStringLiteral("1;2;3")});
+        // The first record comes to the character loop, the others to the line loop.
+        const int premier = c.sortie == csv ? 2 : 1;
+        Source_morceaux morceaux(
+            {lignes.mid(0, premier).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")});
+        Source_liste suite(lignes.mid(premier));
+        Rapport_boucle r;
+        const bool change = lance_acquisition(p, r, suite, morceaux);
+        EXPECT_EQ(change, c.passe_en_lignes);
+        EXPECT_EQ(p.stock.nb_mesures, 0);
+        if (!c.passe_en_lignes) {
+            EXPECT_EQ(r.messages, QStringList{message});
+            EXPECT_EQ(p.reglages.lecture_csv, 0);
+            EXPECT_FALSE(p.reglages.rts);
+            EXPECT_TRUE(r.coches.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(r.messages.isEmpty());
+        EXPECT_EQ(p.reglages.lecture_csv, 1);
+        EXPECT_TRUE(p.reglages.rts);
+        EXPECT_TRUE(r.coches.value(QStringLiteral("Form2.RadioButton_par_chaine_CSV")));
+        EXPECT_TRUE(r.coches.value(QStringLiteral("Form2.CheckBox_RTS")));
+        EXPECT_TRUE(r.journal_contient(QStringLiteral(
+            "CSV détecté, lecture <par chaîne de caractères et CSV> et RTS activé")));
+        // Started again, the acquisition reads the following records in the line mode.
+        EXPECT_FALSE(lance_acquisition(p, r, suite, morceaux));
+        ASSERT_EQ(p.stock.nb_mesures, 2);
+        for (int i = 1; i <= 2; ++i) {
+            EXPECT_DOUBLE_EQ(p.stock.point(i).grandeur1, 512 + i);
+            EXPECT_DOUBLE_EQ(p.stock.point(i).grandeur2, 22 + i / 10.0);
+        }
     }
 }
 

@@ -646,4 +646,81 @@ TEST_F(Execution_port, SansReconnexionLeCableArracheTermineEtEnregistre) {
     EXPECT_EQ(points_du_fichier(), 3);
 }
 
+// A logger's export, 12-hour times across noon with the Swedish markers and the logger's UTC
+// offset, opened as a test with t0 marked at the last baseline point: the integral is the
+// curve's own, and an overrange or an unreadable time costs no area.
+TEST_F(Execution, ImporterUnExportDEnregistreur) {
+    const int k = 20; // last baseline point
+    QList<double> valeurs;
+    for (int i = 0; i < k; ++i)
+        valeurs << 100;
+    for (int i = 1; i <= 10; ++i)
+        valeurs << 100 + 50.0 * i; // 100 s up to 600
+    for (int i = 1; i <= 30; ++i)
+        valeurs << 600 - 500.0 * i / 30; // 300 s down to 100
+    for (int i = 0; i < 30; ++i)
+        valeurs << 100;
+    QByteArray texte = "\"Plot Title: essai sel\"\r\n\"#\",\"Date Time, GMT+02:00\",\"Low Range, "
+                       "\xCE\xBCS/cm (LGR S/N: 20012345)\",\"Temp, \xC2\xB0"
+                       "C (LGR S/N: 20012345)\"\r\n";
+    const QTime debut(11, 55, 0);
+    for (int i = 0; i < valeurs.size(); ++i) {
+        const QTime h = debut.addSecs(10 * i);
+        const QByteArray heure =
+            QByteArray::number(h.hour() % 12 == 0 ? 12 : h.hour() % 12).rightJustified(2, '0') +
+            h.toString(QStringLiteral(":mm:ss")).toLatin1() + (h.hour() < 12 ? " fm" : " em");
+        // In the tail: an overrange, and a row whose time cannot be read.
+        const QByteArray valeur = i == 75 ? "OFL" : QByteArray::number(valeurs[i], 'f', 4);
+        texte += QByteArray::number(i + 1) + ",07/22/16 " + heure + ',' + valeur + ",12.5\r\n";
+        if (i == 80) texte += "82,07/22/16 --:--:--,100,12.5\r\n";
+    }
+    ASSERT_TRUE(ecrit_fichier(chemin("export.csv"), texte));
+
+    // The integral a second way: trapezoids of the excess over 10 s steps, and the triangle's
+    // area (half of 400 s by 500 µS/cm).
+    double trapezes = 0;
+    for (int i = k; i < valeurs.size(); ++i)
+        trapezes += (valeurs[i - 1] - 100 + valeurs[i] - 100) / 2 * 10;
+    ASSERT_DOUBLE_EQ(trapezes, 0.5 * 400 * 500);
+
+    const Resultat r =
+        lance({QStringLiteral("--importer"), chemin("export.csv"), QStringLiteral("--t0"),
+               QString::number(k), QStringLiteral("--sortie"), chemin("essai.txt")});
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    EXPECT_EQ(r.ligne("points : "), QString::number(valeurs.size()));
+    EXPECT_EQ(r.ligne("lignes rejetées : "), QStringLiteral("1"));
+    QString integrale;
+    for (const QString& ligne : r.sortie.split(QLatin1Char('\n')))
+        if (ligne.startsWith(QStringLiteral("intégrale (C-C0)dt\t")))
+            integrale = ligne.section('\t', 1, 1);
+    bool ok = false;
+    EXPECT_NEAR(QString(integrale).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok),
+                trapezes, 1e-3)
+        << integrale.toStdString();
+    EXPECT_TRUE(ok);
+
+    // Saved as a record file: the logger's time kept, the overrange an empty value.
+    const QList<QByteArray> lignes = lignes_crlf(lit_fichier(chemin("essai.txt")));
+    ASSERT_EQ(lignes.size(), valeurs.size() + 1);
+    EXPECT_TRUE(lignes[0].startsWith("export-heure-")) << lignes[0].constData();
+    EXPECT_EQ(lignes[31].split('\t').value(2), QByteArray("07/22/16 12:00:00 em"));
+    EXPECT_TRUE(lignes[76].split('\t').value(4).isEmpty());
+
+    // Columns and time format given, and what is refused.
+    const Resultat donne =
+        lance({QStringLiteral("--importer"), chemin("export.csv"), QStringLiteral("--colonnes"),
+               QStringLiteral("heure=2,cond=3,temp=4"), QStringLiteral("--format-heure"),
+               QStringLiteral("dd/MM/yy hh:mm:ss AP")});
+    // Day first: "07/22/16" is no date, every row is refused.
+    EXPECT_EQ(donne.code, 1);
+    EXPECT_TRUE(
+        donne.erreurs.contains(QStringLiteral("aucune ligne dont la date et l'heure se lisent")))
+        << donne.erreurs.toStdString();
+    const Resultat refuse = lance({QStringLiteral("--importer"), chemin("export.csv"),
+                                   QStringLiteral("--demo"), QStringLiteral("3")});
+    EXPECT_EQ(refuse.code, 2); // a usage error
+    EXPECT_TRUE(refuse.erreurs.contains(QStringLiteral("--importer ouvre un essai terminé")))
+        << refuse.erreurs.toStdString();
+}
+
 } // namespace
