@@ -514,6 +514,16 @@ QStringList lignes_fichier_texte(const QByteArray& contenu) {
     return lignes;
 }
 
+qint64 debut_secondes_enregistreur(const QString& chemin, const QStringList& lignes,
+                                   const TFormat_enregistreur& format) {
+    if (!format.depuis_debut || lignes.isEmpty()) return instants::aucun;
+    // The logger wrote its file at the end of the log.
+    const QStringList derniere = champs_csv(lignes.constLast(), format.separateur);
+    const TValeur_champ s = valeur(derniere.value(format.col_heure - 1), format.signe_decimal);
+    return QFileInfo(chemin).lastModified().toMSecsSinceEpoch() / 1000 * 1000 -
+           (s.est_mesure() ? qRound64(s.valeur) * 1000 : 0);
+}
+
 bool importe_fichier_enregistreur(const QString& chemin, const QString& colonnes,
                                   const QString& format_heure, const QByteArray& nom,
                                   int signe_fichier, TFichier_enregistrement& fichier,
@@ -539,14 +549,7 @@ bool importe_fichier_enregistreur(const QString& chemin, const QString& colonnes
         fichier.erreur = erreur + QStringLiteral(" (--colonnes heure=N,cond=N,temp=N)");
         return false;
     }
-    qint64 debut = instants::aucun;
-    if (format.depuis_debut) {
-        // The logger wrote its file at the end of the log.
-        const QStringList derniere = champs_csv(lignes.constLast(), format.separateur);
-        const TValeur_champ s = valeur(derniere.value(format.col_heure - 1), format.signe_decimal);
-        debut = QFileInfo(chemin).lastModified().toMSecsSinceEpoch() / 1000 * 1000 -
-                (s.est_mesure() ? qRound64(s.valeur) * 1000 : 0);
-    }
-    return importe_enregistreur(lignes, format, vers_1252(QFileInfo(chemin).completeBaseName()),
-                                nom, signe_fichier, debut, fichier, rejetees);
+    return importe_enregistreur(
+        lignes, format, vers_1252(QFileInfo(chemin).completeBaseName()), nom, signe_fichier,
+        debut_secondes_enregistreur(chemin, lignes, format), fichier, rejetees);
 }

@@ -73,6 +73,11 @@ bool importe_enregistreur(const QStringList& lignes, const TFormat_enregistreur&
                           qint64 debut, TFichier_enregistrement& fichier, int& rejetees,
                           QStringList* lignes_rejetees = nullptr);
 
+// The instant of second 0 of an export timed in seconds since its start: the file's last change
+// minus its last second. instants::aucun for an export timed by date-times.
+qint64 debut_secondes_enregistreur(const QString& chemin, const QStringList& lignes,
+                                   const TFormat_enregistreur& format);
+
 // The same from a file (Windows-1252, or UTF-8 when valid), the layout detected then changed
 // by the two texts when not empty. `debut` for seconds since start: the file's last change
 // minus its last second.

@@ -115,7 +115,8 @@ public:
     std::function<TReprise(const QString& texte)> question_reprise;
 
     // Reopening files: the "open" button's dialogue, then the file as a record file (1) or an
-    // instrument's own log (2), each cross-checked with the file's content.
+    // instrument's own log (2), each cross-checked with the file's content, or a logger's CSV
+    // export (3) through the preview of its layout.
     void Button_open_fileClick();
     // Also a file named on the command line or dropped on the window (genre 1).
     void ouvre_fichier(const QString& chemin, int genre);
@@ -198,6 +199,11 @@ private:
                                        QProgressDialog& progression);
     void relit_fichier_auto(const QString& nom, const QList<QByteArray>& lignes, int longueur);
     void montre_memo3(const QList<QByteArray>& lignes);
+    // False when the operator cancelled the offer to save the unsaved points first.
+    bool propose_sauvegarde_avant(const QString& nom);
+    // A logger's export: the preview of its layout, then its rows as an opened test
+    // (fenetre_principale_import.cpp).
+    void importe_export_enregistreur(const QString& chemin);
     // t0 marked afterwards from the plot (fenetre_principale_t0.cpp).
     void connecte_t0_apres_coup();
     std::int32_t point_sous_pixel(int x) const;

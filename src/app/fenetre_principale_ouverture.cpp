@@ -127,18 +127,20 @@ void TForm1::connecte_ouverture() {
 }
 
 void TForm1::Button_open_fileClick() {
-    const int genre = question_3_boutons(
+    const int genre = question_4_boutons(
         this,
         QStringLiteral("\n ____________________________  Ouverture de fichiers textes "
-                       "______________________________________________ \n\n2 options \n\n"),
-        QStringLiteral(" fichier ProbeLOG "), QStringLiteral(" fichier d'acquisition AUTOmatique"),
-        QStringLiteral("Annuler"));
-    if (genre != 1 && genre != 2) return;
-    const QString titre = genre == 1
-                              ? QStringLiteral("Ouverture d'un fichier ProbeLOG")
-                              : QStringLiteral("Ouverture d'un fichier d'acquisition AUTOmatique");
+                       "______________________________________________ \n\n3 options \n\n"),
+        {QStringLiteral(" fichier ProbeLOG "), QStringLiteral(" fichier d'acquisition AUTOmatique"),
+         QStringLiteral(" fichier d'enregistreur (CSV)"), QStringLiteral("Annuler")});
+    if (genre < 1 || genre > 3) return;
+    const QString titre = genre == 1 ? QStringLiteral("Ouverture d'un fichier ProbeLOG")
+                          : genre == 2
+                              ? QStringLiteral("Ouverture d'un fichier d'acquisition AUTOmatique")
+                              : QStringLiteral("Ouverture d'un fichier d'enregistreur (CSV)");
     const QString filtre =
-        QStringLiteral("Fichiers ProbeLOG et AUTO (*.txt);;Tous les fichiers (*)");
+        genre == 3 ? QStringLiteral("Exports d'enregistreurs (*.csv *.txt);;Tous les fichiers (*)")
+                   : QStringLiteral("Fichiers ProbeLOG et AUTO (*.txt);;Tous les fichiers (*)");
     const QString chemin =
         choix_fichier ? choix_fichier(titre, filtre)
                       : QFileDialog::getOpenFileName(this, titre,
@@ -147,8 +149,7 @@ void TForm1::Button_open_fileClick() {
     ouvre_fichier(chemin, genre);
 }
 
-void TForm1::ouvre_fichier(const QString& chemin, int genre) {
-    const QString nom = QFileInfo(chemin).fileName();
+bool TForm1::propose_sauvegarde_avant(const QString& nom) {
     // The file replaces the points and the decoded lines: ones not yet saved (a link test, a
     // replay) are offered a save first.
     const TListe_lignes& en_memoire = programme.lignes.parametres;
@@ -161,9 +162,19 @@ void TForm1::ouvre_fichier(const QString& chemin, int genre) {
                 .arg(programme.stock.nb_mesures)
                 .arg(nom),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (reponse == QMessageBox::Cancel || reponse == QMessageBox::NoButton) return;
+        if (reponse == QMessageBox::Cancel || reponse == QMessageBox::NoButton) return false;
         if (reponse == QMessageBox::Yes) enregistrer_donnees();
     }
+    return true;
+}
+
+void TForm1::ouvre_fichier(const QString& chemin, int genre) {
+    if (genre == 3) {
+        importe_export_enregistreur(chemin);
+        return;
+    }
+    const QString nom = QFileInfo(chemin).fileName();
+    if (!propose_sauvegarde_avant(nom)) return;
     QFile fichier(chemin);
     QProgressDialog progression(this);
     prepare_progression(progression, nom);

@@ -11,7 +11,15 @@
 TQuestion_3_boutons::TQuestion_3_boutons(const QString& message, const QString& premier,
                                          const QString& second, const QString& troisieme,
                                          QWidget* parent)
+    : TQuestion_3_boutons(message, QStringList{premier, second, troisieme}, parent) {}
+
+TQuestion_3_boutons::TQuestion_3_boutons(const QString& message, const QStringList& textes,
+                                         QWidget* parent)
     : QDialog(parent) {
+    const int nb_textes = textes.size() >= 4 ? 4 : 3;
+    const int* const tailles = nb_textes == 4 ? largeurs_4 : largeurs;
+    annulation = nb_textes;
+    reponse_ = annulation;
     setObjectName(QStringLiteral("question_3_boutons"));
     setWindowTitle(QStringLiteral(" P r o b e L O G "));
     setModal(true);
@@ -36,11 +44,10 @@ TQuestion_3_boutons::TQuestion_3_boutons(const QString& message, const QString& 
     for (qsizetype i = 0; i + 1 < morceaux.size(); ++i)
         plus_large = qMax(plus_large, mesure.horizontalAdvance(morceaux.at(i).trimmed()));
 
-    const QString textes[3] = {premier, second, troisieme};
     int somme = 0, nombre = 0;
-    for (int k = 0; k < 3; ++k)
-        if (k == 0 || !textes[k].isEmpty()) {
-            somme += largeurs[k];
+    for (int k = 0; k < nb_textes; ++k)
+        if (k == 0 || !textes.value(k).isEmpty()) {
+            somme += tailles[k];
             ++nombre;
         }
     const int largeur = qMax(somme + 30, plus_large + 100);
@@ -58,14 +65,14 @@ TQuestion_3_boutons::TQuestion_3_boutons(const QString& message, const QString& 
     // The free width shared evenly before and between the buttons: (width - 520) / 4 with all
     // three, a single button centred.
     const int ecart = (largeur - somme) / (nombre + 1);
-    int x = nombre == 1 ? (largeur - largeurs[0]) / 2 : ecart;
-    for (int k = 0; k < 3; ++k) {
-        if (k > 0 && textes[k].isEmpty()) continue;
-        auto* b = new QPushButton(textes[k], this);
+    int x = nombre == 1 ? (largeur - tailles[0]) / 2 : ecart;
+    for (int k = 0; k < nb_textes; ++k) {
+        if (k > 0 && textes.value(k).isEmpty()) continue;
+        auto* b = new QPushButton(textes.value(k), this);
         b->setObjectName(QStringLiteral("bouton%1").arg(k + 1));
         b->setAutoDefault(false);
-        b->setGeometry(x, y, largeurs[k], hauteur_bouton);
-        x += largeurs[k] + ecart;
+        b->setGeometry(x, y, tailles[k], hauteur_bouton);
+        x += tailles[k] + ecart;
         boutons[k] = b;
         connect(b, &QPushButton::clicked, this, [this, k] {
             reponse_ = k + 1;
@@ -79,13 +86,19 @@ TQuestion_3_boutons::TQuestion_3_boutons(const QString& message, const QString& 
 }
 
 void TQuestion_3_boutons::reject() {
-    reponse_ = 3;
+    reponse_ = annulation;
     QDialog::reject();
 }
 
 int question_3_boutons(QWidget* parent, const QString& message, const QString& premier,
                        const QString& second, const QString& troisieme) {
     TQuestion_3_boutons question(message, premier, second, troisieme, parent);
+    question.exec();
+    return question.reponse();
+}
+
+int question_4_boutons(QWidget* parent, const QString& message, const QStringList& textes) {
+    TQuestion_3_boutons question(message, textes, parent);
     question.exec();
     return question.reponse();
 }
