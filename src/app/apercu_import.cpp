@@ -292,11 +292,17 @@ void TApercu_import::actualise() {
         if (instant == instants::aucun) continue;
         ++lues;
         if (!premiere.isEmpty()) continue;
-        const QString quand =
-            f.depuis_debut     ? QStringLiteral("%1 s depuis le début").arg(double(instant) / 1000)
-            : f.decalage_connu ? regional::texte_date_heure(QDateTime::fromMSecsSinceEpoch(
-                                     instant, QTimeZone(f.decalage_s)))
-                               : regional::texte_date_heure(fuseau.local(instant));
+        // A logger naming its offset from UTC is read with it: its own time, and the PC's
+        // (the loaded test's times) when they differ.
+        QString quand = regional::texte_date_heure(fuseau.local(instant));
+        if (f.depuis_debut) {
+            quand = QStringLiteral("%1 s depuis le début").arg(double(instant) / 1000);
+        } else if (f.decalage_connu) {
+            const QString propre = regional::texte_date_heure(
+                QDateTime::fromMSecsSinceEpoch(instant, QTimeZone(f.decalage_s)));
+            if (propre != quand)
+                quand = propre + QStringLiteral(" (%1 à l'heure du PC)").arg(quand);
+        }
         premiere = QStringLiteral("ligne %1 : %2, conductivité « %3 » %4")
                        .arg(i + 1)
                        .arg(quand, c.value(f.col_cond - 1), Combo_unite->currentText());
