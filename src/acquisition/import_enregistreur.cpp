@@ -426,7 +426,9 @@ qint64 lit_instant_enregistreur(const TFormat_enregistreur& format, QStringView 
     } else if (!h.marque.isEmpty() && moitie_jour(h.marque) >= 0) {
         return instants::aucun; // a marker in a 24-hour log: the format is wrong
     }
-    if (!jour.isValid() || hh > 23 || mm > 59 || ss > 59) return instants::aucun;
+    // A year beyond 9999 is a garbled field, not a date of a test.
+    if (!jour.isValid() || jour.year() < 1 || jour.year() > 9999 || hh > 23 || mm > 59 || ss > 59)
+        return instants::aucun;
     const qint64 ms_jour = (hh * 3600LL + mm * 60 + ss) * 1000 + qRound64(h.fraction * 1000);
     if (format.decalage_connu)
         return QDateTime(jour, QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch() + ms_jour -

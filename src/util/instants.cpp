@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "util/regional.h"
 
@@ -87,7 +88,11 @@ QDateTime TFuseau::local(qint64 instant) {
 }
 
 qint64 TFuseau::instant_local(const QDate& date, qint64 ms_jour, qint64 pas_avant) {
-    if (!date.isValid()) return aucun;
+    // Beyond ten thousand years from 1970 a date is a garbled text, not a test.
+    constexpr qint64 jours_max = 3'650'000;
+    if (!date.isValid() || std::abs(date.toJulianDay() - jour_1970) > jours_max ||
+        std::abs(ms_jour) > 10 * ms_par_jour)
+        return aucun;
     const qint64 n = naif(date, ms_jour);
     // Far from any clock change the offset of the stretch already looked up applies.
     const qint64 c = n - qint64(decalage_courant) * 1000;
