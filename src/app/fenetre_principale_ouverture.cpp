@@ -8,7 +8,6 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +19,7 @@
 
 #include "acquisition/boucle_lignes.h"
 #include "acquisition/chargement_enregistrement.h"
+#include "app/dialogue_ouverture.h"
 #include "app/fenetre_principale.h"
 #include "app/question_3_boutons.h"
 #include "graphes/fenetre_graphes.h"
@@ -137,12 +137,10 @@ void TForm1::Button_open_fileClick() {
     const QString titre = genre == 1
                               ? QStringLiteral("Ouverture d'un fichier ProbeLOG")
                               : QStringLiteral("Ouverture d'un fichier d'acquisition AUTOmatique");
-    const QString filtre =
-        QStringLiteral("Fichiers ProbeLOG et AUTO (*.txt);;Tous les fichiers (*)");
     const QString chemin =
-        choix_fichier ? choix_fichier(titre, filtre)
-                      : QFileDialog::getOpenFileName(this, titre,
-                                                     programme.reglages.repertoire_travail, filtre);
+        choix_fichier
+            ? choix_fichier(titre, filtre_ouverture(genre))
+            : choisit_fichier_texte(this, titre, programme.reglages.repertoire_travail, genre);
     if (chemin.isEmpty()) return;
     ouvre_fichier(chemin, genre);
 }
