@@ -538,10 +538,9 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
 
     QByteArray colonne4;
     if (etat.est_point_tracage(n)) {
-        // The demonstration's time since t0 is the PC's, as the t0 button's.
-        const qint64 depuis = demo_caracteres ? arrivee : instant;
+        // On the points' clock, the demonstration's as an instrument's: t0 is on it too.
         colonne4 = instants::duree_hms(
-            etat.heure_t0.isValid() ? (depuis - etat.heure_t0.toMSecsSinceEpoch()) / 1000 : 0);
+            etat.heure_t0.isValid() ? (instant - etat.heure_t0.toMSecsSinceEpoch()) / 1000 : 0);
     }
     QByteArray fin_ligne;
     fin_ligne.reserve(64);
@@ -606,7 +605,10 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
                       ? regional::format_fixe(g2, 5, 1) + QLatin1Char(' ') + depuis_1252(m.unite[2])
                       : texte_sans_mesure(v2, true));
     rapport.texte("Label_grandeur2", depuis_1252(m.grandeur[2]));
-    rapport.texte("Label_heure", heure);
+    // The demonstration shows the time of its rows, not the PC's.
+    rapport.texte("Label_heure", demo_caracteres ? date.texte + QLatin1Char(' ') +
+                                                       QLatin1String(heure_demo.right(8))
+                                                 : heure);
     rapport.couleur_texte("Label_tracage", m.couleur[1]);
     rapport.couleur_texte("Label15", m.couleur[1]);
     rapport.texte("Label_tracage",

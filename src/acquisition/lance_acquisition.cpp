@@ -9,6 +9,7 @@
 #include "acquisition/boucle_lignes.h"
 #include "acquisition/journal_acquisition.h"
 #include "util/cp1252.h"
+#include "util/instants.h"
 
 bool lance_acquisition(TProgramme& programme, TRapport& rapport, TSource_lignes& lignes,
                        TSource_caracteres& caracteres) {
@@ -76,8 +77,16 @@ void decompte_bouton_go(const TProgramme& programme, TRapport& rapport, TDecompt
 
 void marque_t0(TProgramme& programme, TRapport* rapport) {
     programme.etat.compteur_demo = 0;
-    programme.etat.indice_t0 = programme.stock.nb_mesures;
-    programme.etat.heure_t0 = programme.horloge();
+    const std::int32_t n = programme.stock.nb_mesures;
+    programme.etat.indice_t0 = n;
+    // The demonstration's rows run on its own clock, one second a point: its t0 is the latest
+    // point's instant, so that the time since t0, the summary and the rows tell the same time.
+    const TReglages& reglages = programme.reglages;
+    const bool horloge_demo = reglages.mode_demo && reglages.lecture_csv == 0 && n >= 1 &&
+                              programme.stock.point(n).instant != instants::aucun;
+    programme.etat.heure_t0 = horloge_demo
+                                  ? QDateTime::fromMSecsSinceEpoch(programme.stock.point(n).instant)
+                                  : programme.horloge();
     if (!programme.journal) return;
     TRapport muet;
     programme.journal->marque_t0(programme, rapport ? *rapport : muet);

@@ -102,6 +102,11 @@ TForm1::TForm1(TProgramme& p, QWidget* parent) : QWidget(parent), programme(p) {
             programme.journal->veille(programme, rapport());
     });
     Timer_journal->start();
+    rapport_fenetres->etiquette_changee = [this](QLabel* l) {
+        if (l == Label_zero || l == Label_liaison || l == Label_echec_sauvegarde ||
+            l == Label_config || l == Label7 || l == Label_rejets)
+            ajuste_message(l);
+    };
 
     // 1. The store is allocated by the shared record; nothing is resumed yet.
     programme.etat.reprise = false;
@@ -345,7 +350,8 @@ void TForm1::construit_controles() {
     Label_echec_sauvegarde->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
     Label_echec_sauvegarde->hide();
     Label_liaison = etiquette(this, "Label_liaison", QString(), 1265, 276, 420, 20, 13);
-    Label_liaison->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0); font-weight: bold;"));
+    Label_liaison->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
+    Label_liaison->setFont(police(13, true));
     Label_liaison->setToolTip(
         QStringLiteral("le port du multimètre est rouvert chaque seconde ; les mesures reprennent "
                        "dès son retour"));
@@ -699,6 +705,7 @@ void TForm1::FormResize() {
                         std::max(50, height() - Panel1->y()));
     ImageA->setGeometry(0, 0, Panel1->width(), Panel1->height());
     place_panneau_message();
+    ajuste_messages();
     Memo1->resize(std::max(0, width() - Memo1->x() - 20), Memo1->height());
     Memo2->resize(std::max(0, width() - Memo2->x() - 20), Memo2->height());
     Label20->resize(Memo2->width(), Label20->height());

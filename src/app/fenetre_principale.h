@@ -159,6 +159,12 @@ private:
     int silence_tolere_s() const;
     void FormActivate();
     void FormResize();
+    // The red messages and the area label whole at the window's width: a smaller font down to a
+    // readable size, then more lines.
+    void ajuste_messages();
+    // A new acquisition or link test: the previous one's figures give way to "—" until the first
+    // point, and the save label to its caption.
+    void efface_chiffres();
     void prepare_question(QWidget* cible);
     void montre_bouton_t0();
     QString message_ligne_de_base() const;
@@ -245,6 +251,8 @@ private:
     void arrete_avant_sortie();
 
 public:
+    // One message or the area label made whole again after its text changed.
+    void ajuste_message(QLabel* etiquette);
     // Controls, named as the operator's manual and the tests know them.
     QPushButton* Button_parametres = nullptr;
     QPushButton* Button_enreg_param = nullptr;

@@ -97,6 +97,7 @@ void TForm1::Button_test_comClick() {
         Panel_question->hide();
         programme.etat.arret = false;
         initialise_acquisition();
+        efface_chiffres();
         // The record file of a link test begins with this line (main list only).
         programme.lignes.efface();
         rapport().lignes_effacees();
@@ -133,6 +134,7 @@ void TForm1::Button_STARTClick() {
         programme.lignes.efface();
         rapport().lignes_effacees();
         initialise_acquisition();
+        efface_chiffres();
     }
     purge_com(programme);
     Button_START->setText(QStringLiteral("Restart(base)"));

@@ -8,7 +8,6 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +19,7 @@
 
 #include "acquisition/boucle_lignes.h"
 #include "acquisition/chargement_enregistrement.h"
+#include "app/dialogue_ouverture.h"
 #include "app/fenetre_principale.h"
 #include "app/question_3_boutons.h"
 #include "graphes/fenetre_graphes.h"
@@ -138,13 +138,10 @@ void TForm1::Button_open_fileClick() {
                           : genre == 2
                               ? QStringLiteral("Ouverture d'un fichier d'acquisition AUTOmatique")
                               : QStringLiteral("Ouverture d'un fichier d'enregistreur (CSV)");
-    const QString filtre =
-        genre == 3 ? QStringLiteral("Exports d'enregistreurs (*.csv *.txt);;Tous les fichiers (*)")
-                   : QStringLiteral("Fichiers ProbeLOG et AUTO (*.txt);;Tous les fichiers (*)");
     const QString chemin =
-        choix_fichier ? choix_fichier(titre, filtre)
-                      : QFileDialog::getOpenFileName(this, titre,
-                                                     programme.reglages.repertoire_travail, filtre);
+        choix_fichier
+            ? choix_fichier(titre, filtre_ouverture(genre))
+            : choisit_fichier_texte(this, titre, programme.reglages.repertoire_travail, genre);
     if (chemin.isEmpty()) return;
     ouvre_fichier(chemin, genre);
 }

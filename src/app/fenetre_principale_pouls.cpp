@@ -9,6 +9,7 @@
 
 #include "app/fenetre_principale.h"
 #include "app/rapport_fenetres.h"
+#include "util/instants.h"
 #include "util/texte.h"
 
 void TForm1::construit_pouls() {
@@ -62,7 +63,14 @@ void TForm1::actualise_pouls(const QDateTime& maintenant) {
         pouls_point_recu = true;
     }
     const qint64 ecart = std::max<qint64>(0, pouls_depuis.secsTo(maintenant));
-    const QString heure = pouls_depuis.toString(QStringLiteral("hh:mm:ss"));
+    // The demonstration's points are on its own clock: the time of its latest row.
+    const std::int32_t n = programme.stock.nb_mesures;
+    const bool demo = programme.reglages.mode_demo && n >= 1 &&
+                      programme.stock.point(n).instant != instants::aucun;
+    const QString heure =
+        (demo ? QDateTime::fromMSecsSinceEpoch(programme.stock.point(n).instant).toLocalTime()
+              : pouls_depuis)
+            .toString(QStringLiteral("hh:mm:ss"));
     const bool silence = ecart >= silence_tolere_s();
     QString texte;
     if (silence)
@@ -73,6 +81,10 @@ void TForm1::actualise_pouls(const QDateTime& maintenant) {
     else
         texte = QStringLiteral("en attente de la première mesure (%1 s)").arg(ecart);
     Label_pouls->setText(texte);
+    // The lost link's label says the same wait and since when: on a narrow window it takes this
+    // place.
+    Label_pouls->setVisible(Label_liaison->isHidden() ||
+                            !Label_liaison->geometry().intersects(Label_pouls->geometry()));
     Label_pouls->setStyleSheet(silence ? QStringLiteral("color: rgb(220, 0, 0); font-weight: bold;")
                                        : QString());
 }

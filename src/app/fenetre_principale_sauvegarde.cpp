@@ -88,6 +88,7 @@ QString TForm1::sauvegarde(bool periodique) {
                         : QStringLiteral("sauvegarde impossible à %1 : %2"))
                 .arg(heure, r.raison.isEmpty() ? r.erreur : r.raison));
         Label_echec_sauvegarde->setToolTip(r.erreur);
+        ajuste_message(Label_echec_sauvegarde);
         Label_echec_sauvegarde->show();
         rapport().journal(r.erreur);
         // Before leaving, the operator is asked what to do instead of this box.

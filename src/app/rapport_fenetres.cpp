@@ -72,9 +72,11 @@ QWidget* TRapport_fenetres::controle(const char* objet) {
 
 void TRapport_fenetres::texte(const char* objet, const QString& t) {
     QWidget* w = controle(objet);
-    if (auto* l = qobject_cast<QLabel*>(w))
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->text() == t) return;
         l->setText(t);
-    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        if (etiquette_changee && l->window() == form1) etiquette_changee(l);
+    } else if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(t);
     else if (auto* b = qobject_cast<QAbstractButton*>(w))
         b->setText(t);
@@ -191,6 +193,7 @@ void TRapport_fenetres::avertissement(const QString& texte) {
     if (auto* l = qobject_cast<QLabel*>(controle("Label_echec_sauvegarde"))) {
         l->setText(texte);
         l->setToolTip(texte);
+        if (etiquette_changee) etiquette_changee(l);
         l->show();
     } else {
         message(texte);

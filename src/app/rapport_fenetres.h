@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+class QLabel;
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
@@ -55,6 +57,8 @@ public:
 
     // True while an acquisition or replay loop runs: only then is the display held back.
     std::function<bool()> boucle_active;
+    // Called after a label of the main window got a new text (to keep it whole).
+    std::function<void(QLabel*)> etiquette_changee;
 
     // Shows at once what is held back: the lines not yet in the memos, the pending redraw.
     void affiche_en_attente();

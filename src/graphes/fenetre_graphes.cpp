@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphes/fenetre_graphes.h"
 
+#include "app/place_fenetre.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -83,12 +85,13 @@ TForm3::TForm3(TProgramme& p, QWidget* principale)
     rafraichissement->setInterval(intervalle_rafraichissement_ms);
     connect(rafraichissement, &QTimer::timeout, this, [this] { affiche_maintenant(); });
 
-    // The main window's size, centred on the screen.
+    // The main window's size, centred on the screen; showing it keeps it within the screen.
     const QSize taille = fenetre_principale ? fenetre_principale->size() : QSize(1696, 754);
     resize(taille);
     if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
-        const QRect r = ecran->geometry();
-        move(r.x() + (r.width() - taille.width()) / 2, r.y() + (r.height() - taille.height()) / 2);
+        const QRect r = ecran->availableGeometry();
+        move(r.x() + std::max(0, (r.width() - taille.width()) / 2),
+             r.y() + std::max(0, (r.height() - taille.height()) / 2));
     }
     prepare_graphes();
     CheckBox_options->setChecked(false);
@@ -262,6 +265,8 @@ void TForm3::Button2Click() {
 }
 
 bool TForm3::event(QEvent* e) {
+    // Before it appears: never larger than the screen nor off it.
+    if (e->type() == QEvent::Show) tient_sur_l_ecran(this);
     // Every activation shows the current data with the current options.
     if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) reconstruit_graphes();
     return QWidget::event(e);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphes/vue_graphe.h"
 
+#include <QLabel>
+
 #include <QCategoryAxis>
 #include <QFontMetrics>
 #include <QImage>
@@ -69,6 +71,16 @@ TVue_graphe::TVue_graphe(int g, const QString& titre, const QColor& couleur,
     trait.setWidth(2);
     serie_->setPen(trait);
     serie_->setLightMarker(marqueur_rond(couleur));
+    // A quantity the instrument does not send (no pH or oxygen probe) is said, not drawn as 0.
+    non_mesure_ = new QLabel(QStringLiteral("non mesuré"), this);
+    non_mesure_->setObjectName(QStringLiteral("non_mesure"));
+    QFont police_non_mesure = police_titre;
+    police_non_mesure.setPointSize(14);
+    non_mesure_->setFont(police_non_mesure);
+    non_mesure_->setStyleSheet(QStringLiteral("color: rgb(110, 110, 110);"));
+    non_mesure_->setAlignment(Qt::AlignCenter);
+    non_mesure_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    non_mesure_->hide();
     connect(axe_x, &QValueAxis::rangeChanged, this, [this] { plage_changee(echelle_auto_x); });
     connect(axe_y, &QValueAxis::rangeChanged, this, [this] { plage_changee(echelle_auto_y); });
     prepare();
@@ -85,6 +97,8 @@ void TVue_graphe::prepare() {
     c->setBackgroundRoundness(0);
     setBackgroundBrush(Qt::white);
     serie_->clear();
+    if (non_mesure_) non_mesure_->hide();
+    axe_y->setLabelsVisible(true);
     serie_->setPointLabelsVisible(false);
     serie_->setPointsVisible(true);
     serie_->setMarkerSize(4);
@@ -105,7 +119,11 @@ void TVue_graphe::actualise() {
     }
     if (x_max <= x_min) x_min -= 1, x_max += 1;
     // A chart without any reading (a quantity the instrument does not send) keeps 0 to 1.
-    if (!std::isfinite(y_min) || !std::isfinite(y_max)) y_min = 0, y_max = 1;
+    const bool sans_lecture = !std::isfinite(y_min) || !std::isfinite(y_max);
+    if (sans_lecture) y_min = 0, y_max = 1;
+    non_mesure_->setVisible(!points.empty() && sans_lecture);
+    axe_y->setLabelsVisible(!non_mesure_->isVisible());
+    non_mesure_->setGeometry(rect());
     if (y_max <= y_min) y_min -= 1, y_max += 1;
     reglage_en_cours = true;
     if (echelle_auto_x) axe_x->setRange(x_min, x_max);
@@ -255,6 +273,7 @@ void TVue_graphe::wheelEvent(QWheelEvent* e) {
 
 void TVue_graphe::resizeEvent(QResizeEvent* e) {
     QChartView::resizeEvent(e);
+    non_mesure_->setGeometry(rect());
     // The number of pixel columns and of labels follow the width.
     if (actualisation_prevue) return;
     actualisation_prevue = true;

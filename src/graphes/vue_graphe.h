@@ -10,6 +10,7 @@
 #include "trace/paquets_graphes.h"
 
 class QCategoryAxis;
+class QLabel;
 class QLineSeries;
 class QValueAxis;
 
@@ -34,6 +35,8 @@ public:
     void zoom_roulette(int direction);
 
     QLineSeries* serie() const { return serie_; }
+    // "non mesuré" over a chart whose quantity has no reading.
+    QLabel* non_mesure() const { return non_mesure_; }
     QValueAxis* axe_valeurs() const { return axe_y; }
     QCategoryAxis* axe_heures() const { return axe_x; }
     // Both axes follow the points (no zoom, move or wheel since the last rebuild).
@@ -64,6 +67,7 @@ private:
     const std::vector<TPoint_graphe>& points;
     const TStock_mesures& stock;
     QLineSeries* serie_;
+    QLabel* non_mesure_ = nullptr;
     QValueAxis* axe_y;
     QCategoryAxis* axe_x;
     bool echelle_auto_x = true, echelle_auto_y = true;

@@ -2,7 +2,16 @@
 #include "serie/liaison_serie.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QSerialPortInfo>
+
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace {
 // The ports this program holds, by name: a refused opening can then say whether the program
@@ -43,6 +52,32 @@ QString explique_erreur_port(const QSerialPort& port) {
     }
 }
 
+QString texte_hors_groupe(const QString& peripherique, const QString& utilisateur,
+                          const QString& groupe) {
+    return QStringLiteral("accès refusé : l'utilisateur « %1 » n'est pas dans le groupe « %2 » "
+                          "qui possède %3. Pour l'y mettre : sudo adduser %1 %2 puis fermer la "
+                          "session et se reconnecter (le groupe compte à la connexion suivante)")
+        .arg(utilisateur, groupe, peripherique);
+}
+
+QString explique_acces_refuse(const QString& peripherique) {
+#ifdef Q_OS_LINUX
+    // The system refuses the device file itself: its group's members may open it, the user is
+    // not one (the usual case on a fresh installation, the group being dialout).
+    if (::access(QFile::encodeName(peripherique).constData(), R_OK | W_OK) != 0 &&
+        errno == EACCES) {
+        QString utilisateur = qEnvironmentVariable("USER");
+        if (const passwd* compte = ::getpwuid(::geteuid()))
+            utilisateur = QString::fromLocal8Bit(compte->pw_name);
+        QString groupe = QFileInfo(peripherique).group();
+        if (groupe.isEmpty()) groupe = QStringLiteral("dialout");
+        return texte_hors_groupe(peripherique, utilisateur, groupe);
+    }
+#endif
+    return QStringLiteral("accès refusé : Probelog ne tient pas ce port, un autre programme "
+                          "l'utilise (ou les droits d'accès manquent)");
+}
+
 bool TLiaison_serie::ouvre(const QByteArray& config) {
     ferme();
     raison_panne.clear();
@@ -58,8 +93,7 @@ bool TLiaison_serie::ouvre(const QByteArray& config) {
                 port_tenu_par_probelog(port.portName())
                     ? QStringLiteral("port déjà ouvert par Probelog lui-même (« Close COM » "
                                      "dans les Paramètres le libère)")
-                    : QStringLiteral("accès refusé : Probelog ne tient pas ce port, un autre "
-                                     "programme l'utilise (ou les droits d'accès manquent)");
+                    : explique_acces_refuse(QSerialPortInfo(port).systemLocation());
         port.clearError();
         return false;
     }

@@ -13,6 +13,13 @@
 // Waits never block for long: they wait in slices of a few milliseconds and call
 // `pendant_attente` between two slices (the windows process their events there, so a click on
 // "Close COM" may close the port in the middle of a read: the read then ends at once).
+// Why the system refuses a port that this program does not hold. On Linux, where the user may
+// not open the device file: the group that owns it and how to join it.
+QString explique_acces_refuse(const QString& peripherique);
+// The user `utilisateur` is not in `groupe`, which owns `peripherique`: what to type.
+QString texte_hors_groupe(const QString& peripherique, const QString& utilisateur,
+                          const QString& groupe);
+
 class TLiaison_serie {
 public:
     static constexpr int tranche_ms = 10;

@@ -10,9 +10,22 @@
 #include "serie/ports_serie.h"
 #include "serie/sources_port.h"
 #include "util/cp1252.h"
+#include "util/instants.h"
+#include "util/regional.h"
 #include "util/texte.h"
 
 namespace {
+
+// While the instrument is awaited, the PC time and the time since t0 go on: no point comes to
+// move them.
+void affiche_horloges(TProgramme& programme, TRapport& rapport) {
+    const QDateTime maintenant = programme.horloge();
+    rapport.texte("Label_heure", regional::texte_date_heure(maintenant));
+    const TEtat_acquisition& etat = programme.etat;
+    if (etat.t0_marque() && etat.heure_t0.isValid())
+        rapport.texte("Label_tracage",
+                      QString::fromLatin1(instants::duree_hms(etat.heure_t0.secsTo(maintenant))));
+}
 
 TPorts_serie& ports_de(TProgramme& programme) {
     if (!programme.ports) programme.ports = std::make_shared<TPorts_serie>();
@@ -141,6 +154,7 @@ bool ouvre_et_acquiert(TProgramme& programme, TRapport& rapport) {
             ports.ligne.regle_timeouts_com(timeouts_com);
             return true;
         });
+        reconnexion.chaque_seconde = [&] { affiche_horloges(programme, rapport); };
         if (programme.reconnexion && !reglages.mode_demo) lignes.reconnexion = &reconnexion;
         TSource_muette muette;
         lance_acquisition(programme, rapport, lignes, muette);
@@ -158,6 +172,7 @@ bool ouvre_et_acquiert(TProgramme& programme, TRapport& rapport) {
         TSource_port_caracteres caracteres(ports.min, attente);
         TReconnexion reconnexion(rapport,
                                  [&] { return ports.min.ouvre_com_min(programme.config_com); });
+        reconnexion.chaque_seconde = [&] { affiche_horloges(programme, rapport); };
         if (programme.reconnexion && !reglages.mode_demo) caracteres.reconnexion = &reconnexion;
         TSource_muette muette;
         if (lance_acquisition(programme, rapport, muette, caracteres) && !etat.arret) {

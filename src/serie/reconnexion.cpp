@@ -24,6 +24,7 @@ void TReconnexion::affiche_duree() {
     const qint64 secondes = attente.elapsed() / 1000;
     if (secondes == secondes_affichees) return;
     secondes_affichees = secondes;
+    if (chaque_seconde) chaque_seconde();
     rapport.texte(
         "Label_liaison",
         QStringLiteral("liaison perdue : attente du multimètre depuis %1 s").arg(secondes));

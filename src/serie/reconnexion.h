@@ -28,6 +28,8 @@ public:
     // second has passed since the previous try, and keeps the window's state up to date.
     void patiente(const QString& panne);
     bool en_attente() const { return attente.isValid(); }
+    // Called once a second of the wait: the window's clocks keep running.
+    std::function<void()> chaque_seconde;
 
 private:
     void affiche_duree();

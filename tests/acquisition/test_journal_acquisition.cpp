@@ -234,7 +234,11 @@ TEST_F(Journal_essai, T0EcritAussitotEtRelu) {
         const QDateTime t0 = programme.horloge().addMSecs(437);
         const auto horloge = programme.horloge;
         programme.horloge = [t0] { return t0; };
+        // As an instrument's acquisition marks it: on the PC clock, to the millisecond (the
+        // demonstration would take its latest point's whole second).
+        programme.reglages.mode_demo = false;
         marque_t0(programme, &rapport);
+        programme.reglages.mode_demo = true;
         programme.horloge = horloge;
         const QByteArray sur_disque = lit_fichier(programme.journal->chemin());
         EXPECT_TRUE(sur_disque.endsWith(ligne_t0_journal(t0) + "\r\n"));

@@ -571,6 +571,8 @@ TEST_F(Form2, CouleurAnnuleeEcritLaCouleurNormalisee) {
 TEST_F(Form2, DessinDesCellulesEtDesTitres) {
     cree();
     form2->show();
+    // Showing fits the window to the test screen, narrower than the table: its full width.
+    form2->resize(1451, 748);
     TGrille* grille = form2->stringgrid1;
     const QImage image = grille->grab().toImage();
     const int x0 = grille->verticalHeader()->width() + grille->frameWidth();

@@ -54,6 +54,9 @@ protected:
     void montre() {
         form3->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form3.get()));
+        // Showing fits the window to the screen, smaller here than a laptop's: the tests keep
+        // the size they gave.
+        form3->resize(principale.size());
         attend_affichage();
     }
 
@@ -88,8 +91,10 @@ protected:
 TEST_F(Form3Test, FenetreALaCreation) {
     EXPECT_EQ(form3->windowTitle(), QStringLiteral("Graphiques et enregistrement"));
     EXPECT_EQ(form3->size(), QSize(1200, 640));
-    const QRect ecran = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(form3->pos(), QPoint((ecran.width() - 1200) / 2, (ecran.height() - 640) / 2));
+    // Centred, never off the screen's left or top edge (the test screen may be smaller).
+    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(form3->pos(), QPoint(std::max(0, (ecran.width() - 1200) / 2),
+                                   std::max(0, (ecran.height() - 640) / 2)));
     // Minimise and maximise only: no close button.
     EXPECT_FALSE(form3->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(form3->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -140,6 +145,31 @@ TEST_F(Form3Test, FenetreALaCreation) {
     EXPECT_TRUE(form3->element_calcul(0)->isChecked());
     EXPECT_EQ(form3->RadioGroup_points_par_chart->title(), QStringLiteral("points par graphe"));
     EXPECT_EQ(form3->RadioGroup_traitement->title(), QStringLiteral("calcul"));
+}
+
+// A quantity without any reading (no pH probe here) says so instead of drawing a line.
+TEST_F(Form3Test, GrandeurNonMesureeDite) {
+    remplit(programme.stock, 60);
+    for (std::int32_t i = 1; i <= 60; ++i)
+        programme.stock.point(i).ph = std::numeric_limits<double>::quiet_NaN();
+    // One oxygen reading is enough for a chart.
+    for (std::int32_t i = 1; i <= 59; ++i)
+        programme.stock.point(i).ox = std::numeric_limits<double>::quiet_NaN();
+    montre();
+    form3->reconstruit_graphes();
+    attend_affichage();
+    for (int g = 0; g < 4; ++g) {
+        const TVue_graphe* vue = form3->graphe(g);
+        EXPECT_EQ(vue->non_mesure()->isVisible(), g == 2) << g;
+        if (g == 2) {
+            EXPECT_EQ(vue->serie()->count(), 0);
+            EXPECT_EQ(vue->non_mesure()->text(), QStringLiteral("non mesuré"));
+        }
+    }
+    // Empty charts say nothing.
+    form3->vide_graphes();
+    attend_affichage();
+    EXPECT_FALSE(form3->graphe(2)->non_mesure()->isVisible());
 }
 
 TEST_F(Form3Test, OptionsMontreesEtCachees) {

@@ -71,6 +71,26 @@ TEST_F(Execution, Demo400AvecT0A100SousLesDeuxReglagesRegionaux) {
         }
         // One second a point after t0 on the run's own clock.
         EXPECT_EQ(lignes[240].split('\t')[3], QByteArray("00:02:20"));
+        // The demonstration's one clock: t0 is the time of the row it was marked at, and every
+        // tracing row's time since t0 is its own time less that one.
+        const QTime heure_t0 =
+            QTime::fromString(QString::fromLatin1(lignes[100].split('\t')[0].split(' ').last()),
+                              QStringLiteral("hh:mm:ss"));
+        ASSERT_TRUE(heure_t0.isValid());
+        for (int n : {101, 160, 400}) {
+            const QList<QByteArray> colonnes = lignes[n].split('\t');
+            const QTime heure = QTime::fromString(
+                QString::fromLatin1(colonnes[0].split(' ').last()), QStringLiteral("hh:mm:ss"));
+            const int depuis_t0 = (heure_t0.secsTo(heure) + 86400) % 86400;
+            EXPECT_EQ(colonnes[3], QTime(0, 0).addSecs(depuis_t0).toString("hh:mm:ss").toLatin1())
+                << n;
+        }
+        const QList<QByteArray> bilan = lignes_crlf(lit_fichier(chemin("demo_bilan.txt")));
+        ASSERT_FALSE(bilan.isEmpty());
+        const QDateTime t0 = QDateTime::fromString(
+            QString::fromLatin1(bilan.last().split('\t').value(1)), Qt::ISODateWithMs);
+        ASSERT_TRUE(t0.isValid()) << bilan.last().constData();
+        EXPECT_EQ(t0.toLocalTime().time(), heure_t0);
     }
 }
 

@@ -1,8 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
+
 #include "outils_serie.h"
+#include "outils_tests.h"
 #include "serie/config_com.h"
+#include "serie/liaison_serie.h"
 #include "serie/port_ligne.h"
 #include "serie/port_min.h"
 
@@ -169,6 +178,33 @@ TEST(Port_absent, OuvertureRefuseeAvecLaRaison) {
     EXPECT_FALSE(min.ouvre_com_min("COMx: bauds=9600 parity=N data=8 stop=1"));
     EXPECT_EQ(min.erreur(), QStringLiteral("'x' n'est pas une valeur entière correcte"));
     EXPECT_FALSE(min.com_min_ouvert());
+}
+
+// A port the system refuses: on Linux, when the device file is closed to the user, the message
+// names the user and the group that owns the port and gives the command that joins them.
+TEST(Port_refuse, LeMessageDitPourquoiEtQueFaire) {
+    const QString texte = texte_hors_groupe(QStringLiteral("/dev/ttyUSB0"), QStringLiteral("jean"),
+                                            QStringLiteral("dialout"));
+    for (const char* attendu :
+         {"« jean »", "« dialout »", "/dev/ttyUSB0", "sudo adduser jean dialout", "reconnecter"})
+        EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu;
+    // A port the user may open but that is busy: another program holds it.
+    QTemporaryDir dossier;
+    const QString libre = dossier.filePath(QStringLiteral("tty_libre"));
+    ASSERT_TRUE(ecrit_fichier(libre, "x"));
+    EXPECT_TRUE(explique_acces_refuse(libre).contains(QStringLiteral("un autre programme")));
+#ifdef Q_OS_LINUX
+    // Closed to the user (root opens everything: nothing to see then).
+    const QString ferme = dossier.filePath(QStringLiteral("tty_ferme"));
+    ASSERT_TRUE(ecrit_fichier(ferme, "x"));
+    QFile(ferme).setPermissions(QFileDevice::Permissions());
+    if (::geteuid() != 0) {
+        const QString refus = explique_acces_refuse(ferme);
+        EXPECT_TRUE(refus.contains(QStringLiteral("« %1 »").arg(QFileInfo(ferme).group())))
+            << refus.toStdString();
+        EXPECT_TRUE(refus.contains(QStringLiteral("sudo adduser "))) << refus.toStdString();
+    }
+#endif
 }
 
 } // namespace

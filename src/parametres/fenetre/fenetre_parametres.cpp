@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "parametres/fenetre/fenetre_parametres.h"
 
+#include "app/place_fenetre.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,6 +97,9 @@ TForm2::TForm2(TProgramme& p, TForm1& f1, QWidget* parent)
     setWindowTitle(QStringLiteral("P A R A M E T R E S"));
     setFont(police(11));
     resize(1451, 748);
+    // Narrower, the right column goes under the three-probe panel; the table takes the height
+    // left.
+    setMinimumSize(largeur_minimale, 560);
     // The table's own messages ("La colonne <...> n'existe pas") reach the operator.
     if (!programme.tableau.signale)
         programme.tableau.signale = [this](const QString& t) { message(t); };
@@ -243,6 +248,12 @@ void TForm2::construit_controles() {
         QStringLiteral("permet de lister les COM1 à 9 et voir lesquelles sont actives");
     Button3 = cree<QPushButton>(this, "Button3", 590, 10, 220, 25);
     Button3->setText(nom_terminal_serie());
+    // On Linux the caption names three terminals: a smaller font keeps it whole.
+    QFont police_terminal = Button3->font();
+    while (police_terminal.pixelSize() > 8 &&
+           QFontMetrics(police_terminal).horizontalAdvance(Button3->text()) + 12 > Button3->width())
+        police_terminal.setPixelSize(police_terminal.pixelSize() - 1);
+    Button3->setFont(police_terminal);
     Button3->setToolTip(aide_outils);
     Button2 = cree<QPushButton>(this, "Button2", 590, 40, 220, 25);
     Button2->setText(QStringLiteral("Gestionnaire des périphériques"));
@@ -689,6 +700,31 @@ void TForm2::resizeEvent(QResizeEvent* evenement) {
     // The strip follows the width, the table both width and height.
     if (Panel_aide) Panel_aide->resize(width() - 16, Panel_aide->height());
     if (stringgrid1) stringgrid1->resize(width() - 16, qMax(60, height() - stringgrid1->y() - 4));
+    dispose_colonne_droite();
+}
+
+void TForm2::dispose_colonne_droite() {
+    if (!RadioGroup_souris || !Panel_3sondes) return;
+    // The decimal sign and the mouse choices stand right of the three-probe panel where the
+    // window is wide enough, under it on a field laptop's screen (1366 or 1280 pixels), where
+    // that corner is free.
+    const int droite = Panel_3sondes->geometry().right() + 8;
+    const bool a_droite = width() >= droite + RadioGroup_signe_decimal->width() + 14;
+    const int x = a_droite ? droite : Panel_3sondes->x();
+    int y = a_droite ? 40 : Panel_3sondes->geometry().bottom() + 6;
+    Label2->move(x, y);
+    y += 20;
+    RadioGroup_signe_decimal->move(x, y);
+    y += RadioGroup_signe_decimal->height() + (a_droite ? 10 : 4);
+    RadioGroup_souris->move(x, y);
+    SpeedButton_question_close->move(width() - SpeedButton_question_close->width() - 6,
+                                     SpeedButton_question_close->y());
+}
+
+void TForm2::showEvent(QShowEvent* evenement) {
+    // Before it appears: never larger than the screen nor off it.
+    tient_sur_l_ecran(this);
+    QWidget::showEvent(evenement);
 }
 
 void TForm2::hideEvent(QHideEvent* evenement) {

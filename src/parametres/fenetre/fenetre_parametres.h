@@ -174,10 +174,14 @@ protected:
     void changeEvent(QEvent* evenement) override;
     void mouseMoveEvent(QMouseEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
+    void showEvent(QShowEvent* evenement) override;
     void hideEvent(QHideEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
+    // The three-probe panel and the close button side by side.
+    static constexpr int largeur_minimale = 1250;
+    void dispose_colonne_droite();
     void construit_controles();
     void relie_controles();
     void FormCreate();

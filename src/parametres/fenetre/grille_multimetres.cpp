@@ -313,6 +313,7 @@ TGrille::TGrille(TTableau_multimetres& tableau, QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setHighlightSections(false);
     applique_largeurs();
+    connect(modele_, &QAbstractItemModel::dataChanged, this, [this] { elargit_noms(); });
 }
 
 void TGrille::applique_largeurs() {
@@ -328,6 +329,19 @@ void TGrille::applique_largeurs() {
         const int c = modele_->tableau.colonne_par_titre(l.titre);
         if (c >= 1) setColumnWidth(c - 1, l.largeur);
     }
+    elargit_noms();
+}
+
+void TGrille::elargit_noms() {
+    // Two instruments of the same make differ at the end of their names: the names stay whole.
+    const int c = modele_->tableau.colonne_par_titre(titre::multimetre);
+    if (c < 1) return;
+    const QFontMetrics mesure(font());
+    int largeur = 80;
+    for (int ligne = 0; ligne < modele_->rowCount(); ++ligne)
+        largeur = std::max(
+            largeur, mesure.horizontalAdvance(modele_->index(ligne, c - 1).data().toString()) + 12);
+    if (columnWidth(c - 1) < largeur) setColumnWidth(c - 1, largeur);
 }
 
 int TGrille::colonne_courante() const {

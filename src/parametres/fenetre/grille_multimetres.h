@@ -93,6 +93,8 @@ public:
 
     // Widths of the column table, row height 22, 17 columns.
     void applique_largeurs();
+    // The instruments' names column as wide as its longest name.
+    void elargit_noms();
 
     std::function<void()> touche_entree;
 
