@@ -367,6 +367,9 @@ void TPanneau_etalonnage::Button_ajoute_rangeeClick() {
     Grille_etalonnage->setItem(n, 1, new QTableWidgetItem());
     chargement = false;
     Grille_etalonnage->setCurrentCell(n, 0);
+    // The operator types the volume at once, Tab to the conductivity (or "lire").
+    Grille_etalonnage->setFocus();
+    Grille_etalonnage->editItem(Grille_etalonnage->item(n, 0));
     etalonnageChange();
 }
 
