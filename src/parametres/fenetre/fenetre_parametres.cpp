@@ -823,7 +823,9 @@ void TForm2::saisie_debitChange() {
     if (r.etalonnage_utilise) {
         const TResultat_etalonnage e = calcule_etalonnage(r.etalonnage);
         raisons << (e.valide
-                        ? QStringLiteral("k étalonné utilisé : ") + regional::format_general(e.k)
+                        ? QStringLiteral("k étalonné utilisé : ") +
+                              QString::number(e.k, 'f', 4)
+                                  .replace(QLatin1Char('.'), QLatin1Char(regional::signe_decimal()))
                         : e.message + QStringLiteral(" : le débit n'est pas calculé"));
     } else {
         raisons << message_facteur_k(r.facteur_k);
