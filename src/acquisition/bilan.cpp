@@ -33,23 +33,54 @@ bool secondes_t0(const QDateTime& t0, double& t) {
     return true;
 }
 
-// Spread of the points the baseline was averaged over (the latest 100 before point n).
-double dispersion(const TStock_mesures& stock, std::int32_t n, long double base) {
+bool fini(double x) {
+    return std::isfinite(x);
+}
+
+// How the sums read quantity 1: in µS/cm, compensated to 25 °C when asked, over the baseline.
+struct TConversion {
+    double echelle = 1;
+    double alpha = 0;
+    double base = 0; // µS/cm
+};
+
+double valeur_micro(const TMesure& point, const TConversion& cv) {
+    return conductivite_resultats(point.grandeur1, point.grandeur2, cv.alpha) * cv.echelle;
+}
+
+// Spread of the points the baseline was averaged over (the latest 100 before point n), and how
+// many readings they hold.
+double dispersion(const TStock_mesures& stock, std::int32_t n, const TConversion& cv,
+                  std::int32_t& lus) {
     const std::int32_t premier = std::max<std::int32_t>(1, n - 100);
+    lus = 0;
     if (n - premier < 1) return 0;
     long double somme = 0;
-    int lus = 0;
     for (std::int32_t i = premier; i < n; ++i) {
-        if (std::isnan(stock.point(i).grandeur1)) continue; // no reading
-        const long double ecart = stock.point(i).grandeur1 - base;
+        const double v = valeur_micro(stock.point(i), cv);
+        if (!fini(v)) continue; // no reading
+        const long double ecart = v - cv.base;
         somme += ecart * ecart;
         ++lus;
     }
     return lus > 0 ? double(std::sqrt(somme / lus)) : 0;
 }
 
-bool fini(double x) {
-    return std::isfinite(x);
+// The baseline of the results: the frozen one, or with the compensation the mean of the same
+// 100 points before t0 converted to 25 °C.
+double base_resultats(const TStock_mesures& stock, const TEtat_acquisition& etat,
+                      const TConversion& cv) {
+    if (cv.alpha == 0) return double(etat.base) * cv.echelle;
+    const std::int32_t fin = std::min(etat.indice_t0, stock.nb_mesures + 1);
+    long double somme = 0;
+    int lus = 0;
+    for (std::int32_t i = std::max<std::int32_t>(1, fin - 100); i < fin; ++i) {
+        const double v = valeur_micro(stock.point(i), cv);
+        if (!fini(v)) continue;
+        somme += v;
+        ++lus;
+    }
+    return lus > 0 ? double(somme / lus) : std::numeric_limits<double>::quiet_NaN();
 }
 
 } // namespace
@@ -98,27 +129,85 @@ QString message_facteur_k(const QByteArray& texte) {
 }
 
 namespace {
+QString message_option(const QByteArray& texte, const QString& nom, const QString& effet,
+                       bool zero_accepte) {
+    const QString cite =
+        QStringLiteral(" « ") + depuis_1252(texte.trimmed()) + QStringLiteral(" »");
+    const TSaisie s = lit_saisie_positive(texte);
+    switch (s.etat) {
+    case TEtat_saisie::valide:
+    case TEtat_saisie::vide:
+        return {};
+    case TEtat_saisie::illisible:
+        return nom + cite + QStringLiteral(" n'est pas un nombre : ") + effet;
+    case TEtat_saisie::non_positif:
+        if (zero_accepte && s.valeur == 0) return {};
+        break;
+    }
+    return nom + cite +
+           (zero_accepte ? QStringLiteral(" ne peut être négatif : ")
+                         : QStringLiteral(" doit être positif : ")) +
+           effet;
+}
+} // namespace
+
+QString message_distance(const QByteArray& texte) {
+    return message_option(texte, QStringLiteral("distance"),
+                          QStringLiteral("pas de vitesse ni de dispersivité"), false);
+}
+
+QString message_debit_connu(const QByteArray& texte) {
+    return message_option(texte, QStringLiteral("débit connu"),
+                          QStringLiteral("pas de taux de restitution"), false);
+}
+
+QString message_incertitude_masse(const QByteArray& texte) {
+    return message_option(texte, QStringLiteral("incertitude de la masse"),
+                          QStringLiteral("pas d'incertitude du débit"), true);
+}
+
+QString message_coefficient_temperature(const QByteArray& texte) {
+    const QString m = message_option(texte, QStringLiteral("coefficient de température"),
+                                     QStringLiteral("pas de résultat compensé"), false);
+    if (!m.isEmpty() || lit_saisie_positive(texte).etat == TEtat_saisie::valide) return m;
+    return QStringLiteral("coefficient de température manquant : pas de résultat compensé");
+}
+
+double conductivite_resultats(double grandeur1, double grandeur2, double alpha) {
+    if (alpha == 0) return grandeur1;
+    const double facteur = 1 + alpha / 100 * (grandeur2 - 25);
+    // No temperature, or one that the linear law cannot take: no value.
+    return facteur > 0 ? grandeur1 / facteur : std::numeric_limits<double>::quiet_NaN();
+}
+
+double alpha_compensation(const TProgramme& programme) {
+    if (!programme.reglages.compensation_temperature) return 0;
+    const TSaisie a = lit_saisie_positive(programme.reglages.coefficient_temperature);
+    return a.etat == TEtat_saisie::valide ? a.valeur : std::numeric_limits<double>::quiet_NaN();
+}
+
+namespace {
 
 // The excess of a point taken into the sums, and its time; false for one that was not taken.
-bool exces_point(const TStock_mesures& stock, const TEtat_acquisition& etat, std::int32_t n,
-                 double& e, double& t) {
-    e = (stock.point(n).grandeur1 - double(etat.base)) * echelle_micro(etat);
+bool exces_point(const TStock_mesures& stock, const TConversion& cv, std::int32_t n, double& e,
+                 double& t) {
+    e = valeur_micro(stock.point(n), cv) - cv.base;
     return fini(e) && secondes(stock, n, t);
 }
 
 // The next point after i that was taken into the sums (up to n), with its excess and time; n + 1
 // when there is none.
-std::int32_t suivant_pris(const TStock_mesures& stock, const TEtat_acquisition& etat,
-                          std::int32_t i, std::int32_t n, double& e, double& t) {
+std::int32_t suivant_pris(const TStock_mesures& stock, const TConversion& cv, std::int32_t i,
+                          std::int32_t n, double& e, double& t) {
     for (++i; i <= n; ++i)
-        if (exces_point(stock, etat, i, e, t)) return i;
+        if (exces_point(stock, cv, i, e, t)) return i;
     return n + 1;
 }
 
 // The latest stretch after point n (time t, excess e) was taken, its interval from the
 // previous point taken having added `segment` to the integral: its start moves on, and the
 // mean excess over it is the integral over it divided by its length.
-void avance_recents(const TStock_mesures& stock, const TEtat_acquisition& etat, TCumul_bilan& c,
+void avance_recents(const TStock_mesures& stock, const TConversion& cv, TCumul_bilan& c,
                     std::int32_t n, double t, double e, double t_avant, long double segment) {
     if (c.premier_pris == 0) {
         c.premier_pris = c.debut_recent = n;
@@ -132,20 +221,20 @@ void avance_recents(const TStock_mesures& stock, const TEtat_acquisition& etat, 
     debut = std::min(debut, t_avant);
     double t_limite = 0, e_limite = 0;
     const std::int32_t limite = n - (nb_max_recents - 1);
-    if (limite > c.premier_pris && exces_point(stock, etat, limite, e_limite, t_limite))
+    if (limite > c.premier_pris && exces_point(stock, cv, limite, e_limite, t_limite))
         debut = std::max(debut, t_limite);
     debut = std::max(debut, c.debut_stretch); // it never goes back
     // Point debut_recent: the last point taken at or before the start.
     double e_d = 0, t_d = 0;
-    exces_point(stock, etat, c.debut_recent, e_d, t_d);
+    exces_point(stock, cv, c.debut_recent, e_d, t_d);
     double e_s = 0, t_s = 0;
-    std::int32_t s = suivant_pris(stock, etat, c.debut_recent, n, e_s, t_s);
+    std::int32_t s = suivant_pris(stock, cv, c.debut_recent, n, e_s, t_s);
     while (s <= n && t_s <= debut) {
         c.integrale_debut += (e_d + e_s) / 2 * (t_s - t_d);
         c.debut_recent = s;
         e_d = e_s;
         t_d = t_s;
-        s = suivant_pris(stock, etat, s, n, e_s, t_s);
+        s = suivant_pris(stock, cv, s, n, e_s, t_s);
     }
     c.debut_stretch = debut;
     // The part of the interval after point debut_recent that lies before the start.
@@ -177,16 +266,19 @@ void calcule_bilan(TProgramme& programme, std::int32_t n) {
     bilan.dernier_indice = n;
 
     TCumul_bilan& c = bilan.cumul;
-    const double echelle = echelle_micro(etat);
-    const double base = double(etat.base);
+    TConversion cv;
+    cv.echelle = echelle_micro(etat);
+    cv.alpha = alpha_compensation(programme);
+    cv.base = c.commence ? c.base : base_resultats(stock, etat, cv);
     double e = 0, t = 0;
     // A point whose time cannot be read cannot be placed: the next one spans its interval.
-    if (!exces_point(stock, etat, n, e, t)) return;
+    if (!exces_point(stock, cv, n, e, t)) return;
 
     long double segment = 0; // the integral over the interval from the previous point taken
     if (!c.commence) {
         c.commence = true;
-        c.dispersion_base = dispersion(stock, n, etat.base) * echelle;
+        c.base = cv.base;
+        c.dispersion_base = dispersion(stock, n, cv, c.nb_base);
         // t0 lies between the last baseline point and this one; the t0 button's own time when
         // it is known, held within the two points' times (a clock set since, a loaded file).
         // The point before is the latest with a reading: the chord spans the points without.
@@ -198,20 +290,38 @@ void calcule_bilan(TProgramme& programme, std::int32_t n) {
         c.origine = std::min(t0, t);
         if (a_precedent && t > avant) {
             // Only the part of the interval after t0, the excess at t0 read on the chord.
-            const double e_avant = (stock.point(p).grandeur1 - base) * echelle;
+            const double e_avant = valeur_micro(stock.point(p), cv) - cv.base;
             const double e0 =
                 fini(e_avant) ? e_avant + (e - e_avant) * (c.origine - avant) / (t - avant) : 0;
             const double dt = t - c.origine;
             c.integrale += (e0 + e) / 2 * dt;
             c.moment += (t - c.origine) * e / 2 * dt;
+            c.moment2 += (t - c.origine) * (t - c.origine) * e / 2 * dt;
+            c.poids_dernier = dt / 2;
+            c.poids_carres = c.poids_dernier * c.poids_dernier;
         }
     } else {
         const double dt = t - c.t_precedent;
         if (dt > 0) {
             segment = (c.e_precedent + e) / 2 * dt;
             c.integrale += segment;
-            c.moment +=
-                ((c.t_precedent - c.origine) * c.e_precedent + (t - c.origine) * e) / 2 * dt;
+            const double avant = c.t_precedent - c.origine, apres = t - c.origine;
+            c.moment += (avant * c.e_precedent + apres * e) / 2 * dt;
+            c.moment2 += (avant * avant * c.e_precedent + apres * apres * e) / 2 * dt;
+            // The previous reading's weight grows by half this interval, this one's is the other
+            // half.
+            const double grandi = c.poids_dernier + dt / 2;
+            c.poids_carres += grandi * grandi - c.poids_dernier * c.poids_dernier + dt * dt / 4;
+            c.poids_dernier = dt / 2;
+        }
+    }
+    // The first arrival: a run of readings clear of the baseline's noise.
+    if (c.arrivee < 0) {
+        if (e > ecarts_types_arrivee * c.dispersion_base) {
+            if (c.nb_serie == 0) c.debut_serie = t - c.origine;
+            if (++c.nb_serie >= nb_points_arrivee) c.arrivee = c.debut_serie;
+        } else {
+            c.nb_serie = 0;
         }
     }
     const double t_avant = c.commence && c.nb_points > 0 ? c.t_precedent : t;
@@ -223,7 +333,7 @@ void calcule_bilan(TProgramme& programme, std::int32_t n) {
         c.indice_pic = n;
     }
     ++c.nb_points;
-    avance_recents(stock, etat, c, n, t, e, t_avant, segment);
+    avance_recents(stock, cv, c, n, t, e, t_avant, segment);
 }
 
 void recalcule_bilan(TProgramme& programme) {
@@ -236,15 +346,23 @@ void recalcule_bilan(TProgramme& programme) {
 }
 
 namespace {
-// The two entries are read at every tracing point and change only when the operator types:
-// the latest reading of each is kept, on the program's one thread.
+// The entries are read at every tracing point and change only when the operator types: the
+// latest reading of each is kept, on the program's one thread.
+enum TEntree {
+    entree_masse,
+    entree_k,
+    entree_distance,
+    entree_debit,
+    entree_incertitude,
+    nb_entrees
+};
 TSaisie saisie_memorisee(const QByteArray& texte, int laquelle) {
     struct TMemo {
         bool rempli = false;
         QByteArray texte;
         TSaisie saisie;
     };
-    thread_local TMemo memos[2];
+    thread_local TMemo memos[nb_entrees];
     TMemo& m = memos[laquelle];
     if (!m.rempli || m.texte != texte) {
         m.rempli = true;
@@ -253,15 +371,147 @@ TSaisie saisie_memorisee(const QByteArray& texte, int laquelle) {
     }
     return m.saisie;
 }
+
+const TResultat_etalonnage& etalonnage_memorise(const TEtalonnage& etalonnage) {
+    struct TMemo {
+        bool rempli = false;
+        TEtalonnage etalonnage;
+        TResultat_etalonnage resultat;
+    };
+    thread_local TMemo memo;
+    if (!memo.rempli || !(memo.etalonnage == etalonnage)) {
+        memo.rempli = true;
+        memo.etalonnage = etalonnage;
+        memo.resultat = calcule_etalonnage(etalonnage);
+    }
+    return memo.resultat;
+}
+
+// The mean of the latest readings of the tracing phase, up to point n (µS/cm, as the sums take
+// them); NaN without any.
+double moyenne_finale(const TProgramme& programme, std::int32_t n) {
+    const TStock_mesures& stock = programme.stock;
+    TConversion cv;
+    cv.echelle = echelle_micro(programme.etat);
+    cv.alpha = alpha_compensation(programme);
+    n = std::min(n, stock.nb_mesures);
+    const std::int32_t premier =
+        std::max({std::int32_t(1), programme.etat.indice_t0, n - (nb_points_base_finale - 1)});
+    long double somme = 0;
+    int lus = 0;
+    for (std::int32_t i = premier; i <= n; ++i) {
+        const double v = valeur_micro(stock.point(i), cv);
+        if (!fini(v)) continue;
+        somme += v;
+        ++lus;
+    }
+    return lus > 0 ? double(somme / lus) : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The moments of the curve, the final baseline, the recovery and the uncertainty of Q, from the
+// sums and the discharge already derived.
+void resultats_interpretation(const TProgramme& programme, TResultats_bilan& r) {
+    const TCumul_bilan& c = programme.etat.bilan.cumul;
+    const TReglages& reglages = programme.reglages;
+    r.distance = saisie_memorisee(reglages.distance, entree_distance);
+    r.debit_connu = saisie_memorisee(reglages.debit_connu, entree_debit);
+    r.arrivee_valide = c.arrivee >= 0 && fini(c.arrivee);
+    if (r.arrivee_valide) r.temps_arrivee = c.arrivee;
+    if (r.transit_valide) {
+        const double variance = double(c.moment2 / c.integrale) - r.temps_transit * r.temps_transit;
+        r.variance_valide = fini(variance) && variance > 0;
+        if (r.variance_valide) {
+            r.variance = variance;
+            r.ecart_type = std::sqrt(variance);
+        }
+    }
+    if (r.distance.etat == TEtat_saisie::valide && r.transit_valide && r.temps_transit > 0) {
+        const double v = r.distance.valeur / r.temps_transit;
+        r.vitesse_valide = fini(v) && v > 0;
+        if (r.vitesse_valide) r.vitesse = v;
+        if (r.variance_valide) {
+            const double pe = 2 * r.temps_transit * r.temps_transit / r.variance;
+            const double alpha = r.distance.valeur / pe;
+            r.peclet_valide = fini(pe) && pe > 0 && fini(alpha);
+            if (r.peclet_valide) {
+                r.peclet = pe;
+                r.dispersivite = alpha;
+            }
+        }
+    }
+    const bool masse_k =
+        r.masse.etat == TEtat_saisie::valide && r.facteur_k.etat == TEtat_saisie::valide;
+    if (masse_k && r.debit_connu.etat == TEtat_saisie::valide && r.pic_net && r.integrale > 0) {
+        // k . Qc . integral in mg, the mass in g.
+        const double taux =
+            100 * r.facteur_k.valeur * r.debit_connu.valeur * r.integrale / (1000 * r.masse.valeur);
+        r.restitution_valide = fini(taux);
+        if (r.restitution_valide) r.restitution = taux;
+    }
+    // Once the curve is complete: the baseline after the wave, and the integral above the line
+    // from C0 at t0 to C1 at the latest reading, (C1 - C0) (T - t0) / 2 less.
+    if (!r.provisoire) {
+        const double c1 = moyenne_finale(programme, programme.etat.bilan.dernier_indice);
+        const double integrale = r.integrale - (c1 - c.base) * (c.t_precedent - c.origine) / 2;
+        r.base_finale_valide = fini(c1) && fini(integrale);
+        if (r.base_finale_valide) {
+            r.base_finale = c1;
+            r.integrale_avant_apres = integrale;
+            if (masse_k && integrale > 0) {
+                const double q = r.masse.valeur * 1000.0 / (r.facteur_k.valeur * integrale);
+                r.debit_avant_apres_valide = fini(q) && q > 0;
+                if (r.debit_avant_apres_valide) r.debit_avant_apres = q;
+            }
+        }
+    }
+    // U_Q/Q = sqrt((U_k/k)² + (U_A/A)² + (U_M/M)²), each at 95 %.
+    const TSaisie masse = saisie_memorisee(reglages.incertitude_masse, entree_incertitude);
+    const bool masse_lue = masse.etat == TEtat_saisie::valide ||
+                           (masse.etat == TEtat_saisie::non_positif && masse.valeur == 0);
+    if (r.debit_valide && masse_lue) {
+        r.part_k = r.etalonnage_utilise && r.etalonnage.valide
+                       ? r.etalonnage.demi_largeur / r.etalonnage.k
+                       : incertitude_k_defaut;
+        r.part_masse = masse.valeur / 100;
+        // The baseline's mean is off by about s / sqrt(N) all through the tracing duration T,
+        // and each reading by s with its trapezoid weight; the two baselines' integrals differ
+        // by |A - A'|, taken as the half-width of a rectangular law (standard uncertainty
+        // |A - A'| / sqrt(3)); expanded with a coverage factor of 2.
+        const double s = c.dispersion_base;
+        const double duree = c.t_precedent - c.origine;
+        const double nb = std::max<std::int32_t>(c.nb_base, 1);
+        double u2 = s * s * (duree * duree / nb + double(c.poids_carres));
+        if (r.base_finale_valide) {
+            const double ecart = r.integrale - r.integrale_avant_apres;
+            u2 += ecart * ecart / 3;
+        }
+        r.part_integrale = 2 * std::sqrt(u2) / r.integrale;
+        const double relative =
+            std::sqrt(r.part_k * r.part_k + r.part_integrale * r.part_integrale +
+                      r.part_masse * r.part_masse);
+        r.incertitude_valide = fini(relative);
+        if (r.incertitude_valide) {
+            r.incertitude_relative = 100 * relative;
+            r.incertitude_debit = r.debit * relative;
+        }
+    }
+}
 } // namespace
 
 TResultats_bilan resultats_bilan(const TProgramme& programme) {
     const TEtat_acquisition& etat = programme.etat;
     const TCumul_bilan& c = etat.bilan.cumul;
     TResultats_bilan r;
-    r.masse = saisie_memorisee(programme.reglages.masse_sel, 0);
-    r.facteur_k = saisie_memorisee(programme.reglages.facteur_k, 1);
-    r.base = double(etat.base) * echelle_micro(etat);
+    r.masse = saisie_memorisee(programme.reglages.masse_sel, entree_masse);
+    r.facteur_k = saisie_memorisee(programme.reglages.facteur_k, entree_k);
+    // A validated calibration gives k; one that gives none leaves the discharge without k.
+    r.etalonnage_utilise = programme.reglages.etalonnage_utilise;
+    if (r.etalonnage_utilise) {
+        r.etalonnage = etalonnage_memorise(programme.reglages.etalonnage);
+        r.facteur_k = TSaisie();
+        if (r.etalonnage.valide) r.facteur_k = {TEtat_saisie::valide, r.etalonnage.k};
+    }
+    r.base = c.commence ? c.base : double(etat.base) * echelle_micro(etat);
     if (!fini(r.base)) r.base = 0;
     r.tracage = c.commence;
     if (!r.tracage) return r;
@@ -302,6 +552,7 @@ TResultats_bilan resultats_bilan(const TProgramme& programme) {
             if (r.debit_valide) r.debit = q;
         }
     }
+    resultats_interpretation(programme, r);
     return r;
 }
 
@@ -352,7 +603,7 @@ public:
     QString texte;
 };
 
-QString compose(const TResultats_bilan& r, const char* entre_lignes) {
+QString compose(const TResultats_bilan& r, const char* entre_lignes, bool avec_avant_apres) {
     if (!r.tracage) return {};
     // The captions that the code page of the sources does not hold, made once.
     static const QString integrale = QStringLiteral("∫(C−C0)dt = ");
@@ -361,6 +612,7 @@ QString compose(const TResultats_bilan& r, const char* entre_lignes) {
     static const QString pic = QStringLiteral("pic à t0+");
     static const QString complete = QStringLiteral("courbe complète");
     static const QString tiret_attente = QStringLiteral("Q = —");
+    static const QString avant_apres = QStringLiteral("ès :");
     const char* separateur = "   ";
     TLigne l;
     l << integrale;
@@ -374,6 +626,12 @@ QString compose(const TResultats_bilan& r, const char* entre_lignes) {
         }
         l << " pour ";
         l.nombre(r.masse.valeur) << " g";
+        // The drift of the baseline matters: the discharge over the line C0-C1 beside.
+        if (avec_avant_apres && r.debit_avant_apres_valide &&
+            std::fabs(r.debit_avant_apres - r.debit) > 0.01 * r.debit) {
+            l << " (base avant/apr" << avant_apres << " ";
+            l.nombre(r.debit_avant_apres) << " L/s)";
+        }
     } else if (r.debit_en_attente) {
         // The integral is still the baseline's noise: no figure yet.
         l << separateur << tiret_attente;
@@ -401,11 +659,11 @@ QString compose(const TResultats_bilan& r, const char* entre_lignes) {
 } // namespace
 
 QString texte_bilan(const TResultats_bilan& r) {
-    return compose(r, "   ");
+    return compose(r, "   ", false);
 }
 
 QString texte_bilan_deux_lignes(const TResultats_bilan& r) {
-    return compose(r, "\n");
+    return compose(r, "\n", true);
 }
 
 QString chemin_fichier_bilan(const QString& chemin_enregistrement) {
@@ -458,10 +716,49 @@ QList<QByteArray> lignes_fichier_bilan(const TProgramme& programme) {
                                                : QStringLiteral("courbe complète"))
                       : QByteArray(),
                     "");
+    // The interpretation of the test, after the lines above (a spreadsheet that reads them by
+    // their rank keeps working).
+    // About six significant figures: a velocity of a groundwater test is 1e-5 m/s.
+    const auto significatif = [&valeur](bool valide, double x) {
+        const double a = std::fabs(x);
+        const int ordre = a > 0 && fini(a) ? int(std::floor(std::log10(a))) : 0;
+        return valeur(valide, x, std::clamp(5 - ordre, 0, 12));
+    };
+    const TResultat_etalonnage& e = r.etalonnage;
+    const bool etalonne = r.etalonnage_utilise && e.valide;
+    lignes
+        << ligne("k étalonné", valeur(etalonne, e.k, 5), "mg/L par µS/cm")
+        << ligne("incertitude de k (95 %)", valeur(etalonne, e.demi_largeur, 5), "mg/L par µS/cm")
+        << ligne("R² de l'étalonnage", valeur(etalonne, e.r2, 5), "")
+        << ligne("additions d'étalonnage",
+                 etalonne ? QByteArray::number(e.nb_additions) : QByteArray(), "")
+        << ligne("ligne de base finale C1", valeur(r.base_finale_valide, r.base_finale, 4), "µS/cm")
+        << ligne("intégrale (ligne de base avant/après)",
+                 valeur(r.base_finale_valide, r.integrale_avant_apres, 3), "µS/cm.s")
+        << ligne("débit (ligne de base avant/après)",
+                 valeur(r.debit_avant_apres_valide, r.debit_avant_apres, 4), "L/s")
+        << ligne("première arrivée après t0", valeur(r.arrivee_valide, r.temps_arrivee, 1), "s")
+        << ligne("variance du temps de transit", valeur(r.variance_valide, r.variance, 1), "s²")
+        << ligne("écart type du temps de transit", valeur(r.variance_valide, r.ecart_type, 1), "s")
+        << ligne("vitesse moyenne", significatif(r.vitesse_valide, r.vitesse), "m/s")
+        << ligne("nombre de Péclet", significatif(r.peclet_valide, r.peclet), "")
+        << ligne("dispersivité longitudinale", significatif(r.peclet_valide, r.dispersivite), "m")
+        << ligne("taux de restitution", valeur(r.restitution_valide, r.restitution, 2), "%")
+        << ligne("incertitude du débit (95 %)",
+                 valeur(r.incertitude_valide, r.incertitude_relative, 2), "%")
+        << ligne("incertitude du débit (95 %)",
+                 valeur(r.incertitude_valide, r.incertitude_debit, 4), "L/s");
     return lignes;
 }
 
 const char* const nom_ligne_t0_utc = "t0 (injection, UTC)";
+
+bool ecrit_etalonnage_utilise(const QString& chemin_enregistrement, const TProgramme& programme) {
+    const TReglages& r = programme.reglages;
+    if (!r.etalonnage_utilise) return true;
+    return ecrit_fichier_etalonnage(chemin_fichier_etalonnage(chemin_enregistrement), r.etalonnage,
+                                    r.signe_decimal_fichier == 0 ? ',' : '.');
+}
 
 bool ecrit_fichier_bilan(const QString& chemin, const TProgramme& programme) {
     QSaveFile fichier(chemin);

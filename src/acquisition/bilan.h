@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "acquisition/etalonnage.h"
+
 struct TProgramme;
 
 // The result of a salt-dilution test while it runs: the integral of the excess of quantity 1
@@ -17,13 +19,25 @@ struct TProgramme;
 
 // What the sums hold after the latest tracing point.
 struct TCumul_bilan {
-    bool commence = false;       // a tracing point with a readable time was taken
-    double origine = 0;          // t0, in the seconds of the point times
-    double dispersion_base = 0;  // standard deviation of the baseline points, µS/cm
-    double t_precedent = 0;      // time of the latest point taken, s
-    double e_precedent = 0;      // its excess over the baseline, µS/cm
-    long double integrale = 0;   // integral of the excess, µS/cm.s
-    long double moment = 0;      // integral of (t - t0) x excess, µS/cm.s²
+    bool commence = false;      // a tracing point with a readable time was taken
+    double origine = 0;         // t0, in the seconds of the point times
+    double dispersion_base = 0; // standard deviation of the baseline points, µS/cm
+    double base = 0;            // the baseline C0 the excesses are taken over, µS/cm
+    std::int32_t nb_base = 0;   // baseline readings it was averaged over
+    double t_precedent = 0;     // time of the latest point taken, s
+    double e_precedent = 0;     // its excess over the baseline, µS/cm
+    long double integrale = 0;  // integral of the excess, µS/cm.s
+    long double moment = 0;     // integral of (t - t0) x excess, µS/cm.s²
+    long double moment2 = 0;    // integral of (t - t0)² x excess, µS/cm.s³
+    // The sum of the squared trapezoid weights of the readings (s²) and the latest one's weight:
+    // how the readings' own noise adds to the integral's uncertainty.
+    long double poids_carres = 0;
+    double poids_dernier = 0;
+    // The first arrival: the first reading of a run of nb_points_arrivee readings above
+    // ecarts_types_arrivee standard deviations of the baseline; -1 until the run is complete.
+    double arrivee = -1;
+    double debut_serie = 0;      // time after t0 of the current run's first reading, s
+    std::int32_t nb_serie = 0;   // readings in the current run
     double pic = 0;              // largest excess, µS/cm
     double temps_pic = 0;        // its time after t0, s
     std::int32_t indice_pic = 0; // its point
@@ -56,6 +70,13 @@ inline constexpr int nb_valeurs_recentes = 60;
 // at most the last 60 readings (the height label's own count).
 inline constexpr double part_recente = 0.05;
 inline constexpr int nb_max_recents = 60;
+// The first arrival: this many standard deviations of the baseline, for this many readings.
+inline constexpr double ecarts_types_arrivee = 3;
+inline constexpr int nb_points_arrivee = 3;
+// The final baseline C1: the mean of this many latest readings once the curve is complete.
+inline constexpr int nb_points_base_finale = 60;
+// The uncertainty of k without a calibration (95 %): the spread of the default k between streams.
+inline constexpr double incertitude_k_defaut = 0.056;
 // The curve counts as complete once the current excess is under this share of the peak.
 inline constexpr double part_fin_de_courbe = 0.02;
 // A peak clear of the baseline: this many standard deviations of the baseline points, and this
@@ -75,6 +96,18 @@ TSaisie lit_saisie_positive(const QByteArray& texte);
 // empty when the entry is good (or, for the mass, left empty: no discharge is wanted).
 QString message_masse(const QByteArray& texte);
 QString message_facteur_k(const QByteArray& texte);
+// The same for the optional entries of the interpretation: empty when good or left empty.
+QString message_distance(const QByteArray& texte);
+QString message_debit_connu(const QByteArray& texte);
+QString message_incertitude_masse(const QByteArray& texte);
+QString message_coefficient_temperature(const QByteArray& texte);
+
+// Quantity 1 as the results take it: with the compensation ticked, EC25 = EC / (1 + a (T - 25))
+// with a in %/°C and T quantity 2; no value (NaN) when it cannot be converted. `alpha` 0: none.
+double conductivite_resultats(double grandeur1, double grandeur2, double alpha);
+// The coefficient the sums use: 0 without compensation, NaN when ticked with a bad coefficient
+// (no value then gives a result).
+double alpha_compensation(const TProgramme& programme);
 
 // Takes point n (just stored, its record row appended) into the sums. A baseline point empties
 // them.
@@ -102,6 +135,34 @@ struct TResultats_bilan {
     bool debit_valide = false;
     bool debit_en_attente = false; // mass and k given, the curve not yet clear: "Q = —"
     double debit = 0;              // L/s
+
+    // The calibration of k, when one is validated: its k replaces facteur_k.
+    bool etalonnage_utilise = false;
+    TResultat_etalonnage etalonnage;
+    // The first arrival after t0 and the spread of the transit time.
+    bool arrivee_valide = false;
+    double temps_arrivee = 0; // s
+    bool variance_valide = false;
+    double variance = 0, ecart_type = 0; // s², s
+    // With the distance: mean velocity (m/s), Péclet number, longitudinal dispersivity (m).
+    TSaisie distance, debit_connu;
+    bool vitesse_valide = false;
+    double vitesse = 0;
+    bool peclet_valide = false;
+    double peclet = 0, dispersivite = 0;
+    // With a known discharge: the share of the injected mass that passed, %.
+    bool restitution_valide = false;
+    double restitution = 0;
+    // Once the curve is complete: the final baseline C1 (µS/cm), the integral above the line
+    // from C0 at t0 to C1 at the latest reading (µS/cm.s) and its discharge (L/s).
+    bool base_finale_valide = false;
+    double base_finale = 0, integrale_avant_apres = 0;
+    bool debit_avant_apres_valide = false;
+    double debit_avant_apres = 0;
+    // The uncertainty of Q (95 %): in % and in L/s, and its three parts (relative).
+    bool incertitude_valide = false;
+    double incertitude_relative = 0, incertitude_debit = 0;
+    double part_k = 0, part_integrale = 0, part_masse = 0;
 };
 TResultats_bilan resultats_bilan(const TProgramme& programme);
 
@@ -121,5 +182,9 @@ QList<QByteArray> lignes_fichier_bilan(const TProgramme& programme);
 // After the lines above, the file keeps t0 to the millisecond (the record file's times are
 // whole seconds): "t0 (injection, UTC)<TAB>2026-12-13T09:20:03.456Z<TAB>".
 bool ecrit_fichier_bilan(const QString& chemin, const TProgramme& programme);
+// The calibration of k in use beside a record file (chemin_fichier_etalonnage), in the record
+// files' decimal sign; nothing when no calibration is validated. False when it could not be
+// written.
+bool ecrit_etalonnage_utilise(const QString& chemin_enregistrement, const TProgramme& programme);
 // The name of that line.
 extern const char* const nom_ligne_t0_utc;

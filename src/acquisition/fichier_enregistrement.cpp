@@ -97,6 +97,11 @@ TResultat_sauvegarde sauvegarde_lignes(TProgramme& programme, TRapport& rapport,
         resultat.erreur = QStringLiteral("Impossible de créer le fichier %1").arg(chemin_bilan);
         return resultat;
     }
+    if (!ecrit_etalonnage_utilise(chemin, programme)) {
+        resultat.erreur = QStringLiteral("Impossible de créer le fichier %1")
+                              .arg(chemin_fichier_etalonnage(chemin));
+        return resultat;
+    }
     // Counted only now that the file is whole: a failed save is tried again by the next one.
     enregistrement.nb_enreg_sauves = nb_lignes_sauvees;
     enregistrement.lignes_dans_fichier = programme.lignes.principales.size();
@@ -115,6 +120,7 @@ TResultat_sauvegarde sauvegarde_lignes(TProgramme& programme, TRapport& rapport,
         if (!ancien.isEmpty() && ancien != chemin && QFile::exists(ancien)) {
             QFile::remove(ancien);
             QFile::remove(chemin_fichier_bilan(ancien));
+            QFile::remove(chemin_fichier_etalonnage(ancien));
         }
         enregistrement.dernier_fichier_auto = chemin;
     } else {

@@ -126,6 +126,24 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
     // The run's own mass and k, the settings' otherwise.
     if (!options.masse.isEmpty()) reglages.masse_sel = vers_1252(options.masse);
     if (!options.facteur_k.isEmpty()) reglages.facteur_k = vers_1252(options.facteur_k);
+    if (!options.distance.isEmpty()) reglages.distance = vers_1252(options.distance);
+    if (!options.debit_connu.isEmpty()) reglages.debit_connu = vers_1252(options.debit_connu);
+    // A calibration file replaces k for the run; one that gives no k stops it before it starts.
+    if (!options.etalonnage.isEmpty()) {
+        TEtalonnage etalonnage;
+        QString erreur;
+        if (!lit_fichier_etalonnage(options.etalonnage, etalonnage, erreur)) {
+            dit_erreur(options.etalonnage + QStringLiteral(" : ") + erreur);
+            return 1;
+        }
+        const TResultat_etalonnage resultat = calcule_etalonnage(etalonnage);
+        if (!resultat.valide) {
+            dit_erreur(options.etalonnage + QStringLiteral(" : ") + resultat.message);
+            return 1;
+        }
+        reglages.etalonnage = etalonnage;
+        reglages.etalonnage_utilise = true;
+    }
 
     // Journals of runs that did not end properly are told, and left where they are.
     for (const TJournal_trouve& j : journaux_interrompus_partout(reglages.repertoire_travail))
@@ -314,6 +332,11 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
         const QString bilan = chemin_fichier_bilan(options.sortie);
         if (!ecrit_fichier_bilan(bilan, programme)) {
             dit_erreur(QStringLiteral("impossible d'écrire le fichier %1").arg(bilan));
+            return 1;
+        }
+        if (!ecrit_etalonnage_utilise(options.sortie, programme)) {
+            dit_erreur(QStringLiteral("impossible d'écrire le fichier %1")
+                           .arg(chemin_fichier_etalonnage(options.sortie)));
             return 1;
         }
     } else if (!programme.lignes.principales.isEmpty()) {

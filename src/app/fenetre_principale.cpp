@@ -254,10 +254,18 @@ void TForm1::construit_controles() {
     Label15 = etiquette(this, "Label15", QStringLiteral("durée traçage"), 480, 166, 120, 20, 13);
     Label_tracage = etiquette(this, "Label_tracage", QStringLiteral("---"), 480, 184, 210, 26, 18);
     Label_zero = etiquette(this, "Label_zero", QStringLiteral("base = "), 205, 213, 1480, 30, 24);
-    Label_zero->setToolTip(QStringLiteral(" avant le traçage, Hmax et pendant (Hmax-Hbase)  "));
+    // Field sheets compare with these two labels as they always read; the hints say what the
+    // "aire" figure is, since it is read as µS/cm.s beside the true integral.
+    Label_zero->setToolTip(QStringLiteral(
+        " avant le traçage, Hmax et pendant (Hmax-Hbase)  \n"
+        "aire[…]x<facteur> = intégrale de (C - C0) dt en unité.s × 36000/86400 × le facteur "
+        "d'aire des paramètres : ce n'est pas l'intégrale en µS/cm.s, donnée par le résultat du "
+        "traçage (∫(C−C0)dt)"));
     Label_hauteur = etiquette(this, "Label_hauteur", QString(), 205, 244, 900, 30, 24);
     Label_hauteur->setToolTip(
-        QStringLiteral("moyenne des 60 dernières valeurs  - la ligne de base "));
+        QStringLiteral("moyenne des 60 dernières valeurs  - la ligne de base \n"
+                       "(l'excès actuel du résultat du traçage est la moyenne de la courbe sur "
+                       "les derniers 5 % du temps depuis t0)"));
     // Right of the height label, on its two text lines (placed by FormResize).
     Label_bilan = etiquette(this, "Label_bilan", QString(), 760, 243, 900, 36, 13);
     Label_bilan->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -119,6 +119,24 @@ TOptions analyse_options(const QStringList& arguments) {
         QStringLiteral("Sans fenêtre : facteur k en mg/L par µS/cm, pour le débit (au lieu du "
                        "réglage)."),
         QStringLiteral("K"));
+    const QCommandLineOption etalonnage(
+        QStringLiteral("etalonnage"),
+        QStringLiteral("Sans fenêtre : étalonnage de k à utiliser pour le débit (au lieu du "
+                       "réglage) : ligne 1 « volume initial (L) » et V0, ligne 2 « concentration "
+                       "de la solution (g/L) » et cs, puis une ligne par mesure, volume ajouté "
+                       "(mL) et conductivité (µS/cm), la première de volume 0 ; séparateur "
+                       "tabulation ou « ; »."),
+        QStringLiteral("FICHIER"));
+    const QCommandLineOption distance(
+        QStringLiteral("distance"),
+        QStringLiteral("Sans fenêtre : distance de l'injection à la mesure en m, pour la vitesse "
+                       "moyenne, le nombre de Péclet et la dispersivité (au lieu du réglage)."),
+        QStringLiteral("X"));
+    const QCommandLineOption debit_connu(
+        QStringLiteral("debit-connu"),
+        QStringLiteral("Sans fenêtre : débit connu en L/s (pompage, jaugeage), pour le taux de "
+                       "restitution (au lieu du réglage)."),
+        QStringLiteral("Q"));
     const QCommandLineOption graphes_points(
         QStringLiteral("graphes-points"),
         QStringLiteral("Sans fenêtre : les points des quatre graphiques (3 sondes) à la fin, un "
@@ -159,6 +177,7 @@ TOptions analyse_options(const QStringList& arguments) {
     p.addOption(attente_disque);
     p.addOption(t0_heure);
     p.addOptions({importer, colonnes, format_heure});
+    p.addOptions({etalonnage, distance, debit_connu});
 
     // The help text names the program from the application object; the command line may be
     // checked before that object exists (to report a usage error without a display).
@@ -279,6 +298,9 @@ TOptions analyse_options(const QStringList& arguments) {
     };
     positif(masse, "masse", o.masse);
     positif(facteur_k, "k", o.facteur_k);
+    positif(distance, "distance", o.distance);
+    positif(debit_connu, "debit-connu", o.debit_connu);
+    o.etalonnage = p.value(etalonnage);
     // One file named with the window (a desktop's "open with") is opened at start-up.
     QStringList positionnels = p.positionalArguments();
     if (!o.sans_fenetre && positionnels.size() == 1) o.fichier = positionnels.takeFirst();
@@ -314,6 +336,10 @@ TOptions analyse_options(const QStringList& arguments) {
         o.erreur = QStringLiteral("--graphes-points et --image-graphes vont avec --sans-fenetre");
     } else if (o.erreur.isEmpty() && (!o.masse.isEmpty() || !o.facteur_k.isEmpty())) {
         o.erreur = QStringLiteral("--masse et --k vont avec --sans-fenetre");
+    } else if (o.erreur.isEmpty() &&
+               (!o.etalonnage.isEmpty() || !o.distance.isEmpty() || !o.debit_connu.isEmpty())) {
+        o.erreur =
+            QStringLiteral("--etalonnage, --distance et --debit-connu vont avec --sans-fenetre");
     }
     if (o.erreur.isEmpty() && !o.locale.isEmpty()) {
         const QLocale l(o.locale);

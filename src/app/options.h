@@ -29,6 +29,9 @@ struct TOptions {
     int largeur_image = 1685, hauteur_image = 434; // --taille LxH
     QString masse;                                 // --masse G: salt injected, g
     QString facteur_k;                             // --k K: mg/L per µS/cm
+    QString etalonnage;                            // --etalonnage FICHIER: calibration of k
+    QString distance;                              // --distance X: injection to probe, m
+    QString debit_connu;                           // --debit-connu Q: known discharge, L/s
     bool taille_donnee = false;                    // --taille was given
     bool sans_reconnexion = false;                 // --sans-reconnexion
     double attente_disque = 60;                    // --attente-disque SECONDES

@@ -18,9 +18,10 @@
 
 namespace {
 
-// The 30 lines every version reads, then the salt test's two (mass, k): older files and older
-// readers keep the meaning of the first 30.
-constexpr int nb_lignes_parametres = 32;
+// The 30 lines every version reads, then the salt test's two (mass, k), then its interpretation
+// (33 distance, 34 known discharge, 35 mass uncertainty, 36 and 37 temperature compensation, 38
+// and 39 the calibration of k): older files and older readers keep the meaning of the first ones.
+constexpr int nb_lignes_parametres = 39;
 // A table file is a few kilobytes; a bigger file is not read past this.
 constexpr qint64 taille_max_tableau = 16 * 1024 * 1024;
 constexpr qint64 taille_max_parametres = 1024 * 1024;
@@ -239,7 +240,7 @@ bool ecrit_ligne_parametres(const TProgramme& programme, int numero, const QByte
     qsizetype nb_presentes = 0;
     QList<QByteArray> lignes = lignes_parametres(chemin, &nb_presentes);
     lignes[numero - 1] = sur_une_ligne(valeur);
-    // Lines 31 and 32 are kept; an older file stays without them (empty ones would read as an
+    // Lines 31 to 39 are kept; an older file stays without them (empty ones would read as an
     // empty salt mass).
     lignes.resize(
         std::clamp<qsizetype>(std::max<qsizetype>(nb_presentes, numero), 30, nb_lignes_parametres));
@@ -308,6 +309,15 @@ void charge_parametres(TProgramme& programme, const TSignale& signale) {
     // (no discharge wanted).
     r.masse_sel = nb_presentes >= 31 ? ligne(31) : QByteArray("1000");
     r.facteur_k = nb_presentes >= 32 ? ligne_defaut(32, "0.486") : QByteArray("0.486");
+    // Lines 33 to 39: an older file has none, an empty distance or discharge stays empty.
+    const bool interpretation = nb_presentes >= 33;
+    r.distance = interpretation ? ligne(33) : QByteArray();
+    r.debit_connu = interpretation ? ligne(34) : QByteArray();
+    r.incertitude_masse = interpretation ? ligne(35) : QByteArray("0.5");
+    r.compensation_temperature = interpretation && texte_en_bool(ligne(36));
+    r.coefficient_temperature = interpretation ? ligne_defaut(37, "2.0") : QByteArray("2.0");
+    r.etalonnage_utilise = interpretation && texte_en_bool(ligne(38));
+    r.etalonnage = etalonnage_de_ligne(interpretation ? ligne(39) : QByteArray());
 
     // What the area factor field does when it changes.
     try {
@@ -360,6 +370,13 @@ bool enregistre_parametres(const TProgramme& programme) {
     fixe(26, r.cond_ph_ox);
     fixe(31, r.masse_sel);
     fixe(32, r.facteur_k);
+    fixe(33, r.distance);
+    fixe(34, r.debit_connu);
+    fixe(35, r.incertitude_masse);
+    fixe(36, bool_en_texte(r.compensation_temperature));
+    fixe(37, r.coefficient_temperature);
+    fixe(38, bool_en_texte(r.etalonnage_utilise));
+    fixe(39, etalonnage_en_ligne(r.etalonnage));
     return ecrit_lignes(chemin, lignes);
 }
 

@@ -14,7 +14,9 @@ class TTableau_multimetres;
 // The two files that keep the parameters between runs, both in programme.dossier_reglages:
 //  - the settings file "Probelog.prm": 30 numbered lines (Windows-1252, CR LF) read into
 //    programme.reglages, then line 31 the salt mass (g) and line 32 the factor k of the
-//    discharge (a file without them, from an older version, reads as before);
+//    discharge, lines 33 to 39 the interpretation of the test (distance, known discharge, mass
+//    uncertainty, temperature compensation and its coefficient, the calibration of k and
+//    whether it is used); a file without them, from an older version, reads as before;
 //  - the table file <program name>.ini: the column count, the row count, then one row text per
 //    row of the instrument table, titles included.
 // Every write goes through a temporary file renamed over the old one: a failed write leaves the
@@ -50,11 +52,11 @@ QString chemin_fichier_exemple();
 // unreadable value is reported through `signale` and keeps its default; empty or invalid
 // auto-save minutes become "5" silently.
 void charge_parametres(TProgramme& programme, const TSignale& signale = {});
-// Writes lines 1 to 26, 31 and 32 (lines 4 and 5 only in contrast mode 0), keeps lines 27 to
+// Writes lines 1 to 26 and 31 to 39 (lines 4 and 5 only in contrast mode 0), keeps lines 27 to
 // 30. Does
 // nothing before the first charge_parametres. False when the file could not be written.
 bool enregistre_parametres(const TProgramme& programme);
-// One line (1 to 32) of the settings file, the others kept as they are. False before the first
+// One line (1 to 39) of the settings file, the others kept as they are. False before the first
 // charge_parametres or when the file could not be written.
 bool ecrit_ligne_parametres(const TProgramme& programme, int numero, const QByteArray& valeur);
 // A colour line 'r,g,b': exactly two commas, else the default; 0,0,0 gives grey (222,222,222);

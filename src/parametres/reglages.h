@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "acquisition/etalonnage.h"
 #include "util/texte.h"
 
 // What the operator set in the parameters window and a few controls of the main window: the
@@ -40,7 +41,15 @@ struct TReglages {
     QByteArray cond_ph_ox = "Cond"; // last quantity shown on the instrument
     QByteArray masse_sel = "1000";  // salt injected, g: the discharge (empty: not computed)
     QByteArray facteur_k = "0.486"; // salt concentration per conductivity, mg/L per µS/cm
-    QByteArray nom_multimetre;      // caption of Label_multimetre
+    // The interpretation of the test (lines 33 to 39); an empty entry: that result is not wanted.
+    QByteArray distance;                   // injection to measurement, m: velocity, Péclet
+    QByteArray debit_connu;                // a pumping rate or gauged flow, L/s: recovery rate
+    QByteArray incertitude_masse = "0.5";  // of the salt mass, % (95 %)
+    bool compensation_temperature = false; // quantity 1 to 25 °C with quantity 2 as temperature
+    QByteArray coefficient_temperature = "2.0"; // %/°C
+    bool etalonnage_utilise = false; // the calibration's k replaces facteur_k once validated
+    TEtalonnage etalonnage;
+    QByteArray nom_multimetre; // caption of Label_multimetre
     // "Probelog.prm" once the settings have been loaded; empty before, when the settings are
     // neither written nor read (a missing table file at start-up must not create them).
     QString fichier_parametres;

@@ -305,5 +305,8 @@ TEST_F(Sauvegarde, BilanEcritACoteDuFichierEtEchecQuiFaitRecommencer) {
         << contenu.constData();
     EXPECT_TRUE(contenu.contains("\r\nd\xE9"
                                  "bit\t\tL/s\r\n"));
-    EXPECT_TRUE(contenu.endsWith("\r\n\xE9tat\t\t\r\nt0 (injection, UTC)\t\t\r\n"));
+    // The interpretation's lines come after "état"; t0 to the millisecond stays the last line.
+    EXPECT_TRUE(contenu.contains("\r\n\xE9tat\t\t\r\nk \xE9talonn\xE9\t\t"));
+    EXPECT_TRUE(contenu.endsWith("\r\nincertitude du d\xE9"
+                                 "bit (95 %)\t\tL/s\r\nt0 (injection, UTC)\t\t\r\n"));
 }

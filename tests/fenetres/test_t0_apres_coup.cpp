@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -233,8 +234,12 @@ protected:
         ASSERT_GE(attendu.lignes.size(), 6);
         EXPECT_EQ(form1->Label_zero->text(), attendu.lignes[3]);
         EXPECT_EQ(form1->Label_hauteur->text(), attendu.lignes[4]);
-        EXPECT_EQ(form1->Label_bilan->text().replace(QLatin1Char('\n'), QStringLiteral("   ")),
-                  attendu.lignes[5]);
+        // The window adds the discharge over the baseline before/after when the two differ by
+        // more than 1 %; the rest is the runner's line.
+        QString bilan =
+            form1->Label_bilan->text().replace(QLatin1Char('\n'), QStringLiteral("   "));
+        bilan.remove(QRegularExpression(QStringLiteral(" \\(base avant/après : [^)]*\\)")));
+        EXPECT_EQ(bilan, attendu.lignes[5]);
         const QList<QByteArray> lignes = lignes_crlf(lit_fichier(sortie));
         EXPECT_TRUE(memes_lignes(programme->lignes.principales.en_liste(), lignes));
         ASSERT_FALSE(lignes.isEmpty());

@@ -144,7 +144,7 @@ TEST_F(Fichiers, ReglagesEnregistresPuisRelus) {
     ASSERT_TRUE(enregistre_parametres(p));
 
     const QList<QByteArray> l = lignes_crlf(lit_fichier(prm()));
-    ASSERT_EQ(l.size(), 32);
+    ASSERT_EQ(l.size(), 39);
     EXPECT_EQ(l[0], b("/données/forage 3/"));
     EXPECT_EQ(l[1], "true");
     EXPECT_EQ(l[2], "2");
@@ -294,7 +294,7 @@ TEST_F(Fichiers, ModeContrasteNeSauvePasSesCouleurs) {
     p.reglages.couleur_fond = rgb(0, 0, 0);
     ASSERT_TRUE(enregistre_parametres(p));
     const QList<QByteArray> e = lignes_crlf(lit_fichier(prm()));
-    ASSERT_EQ(e.size(), 32);
+    ASSERT_EQ(e.size(), 39);
     EXPECT_EQ(e[3], "1,2,3");
     EXPECT_EQ(e[4], "4,5,6");
     EXPECT_EQ(e[17], "1");
@@ -308,7 +308,7 @@ TEST_F(Fichiers, ModeContrasteNeSauvePasSesCouleurs) {
 
     ASSERT_TRUE(ecrit_couleur_prm(p, rgb(7, 8, 9), 5));
     EXPECT_EQ(lit_couleur_prm(p, 5, 0), rgb(7, 8, 9));
-    EXPECT_EQ(lignes_crlf(lit_fichier(prm())).size(), 32);
+    EXPECT_EQ(lignes_crlf(lit_fichier(prm())).size(), 39);
 }
 
 TEST_F(Fichiers, MasseDeSelEtFacteurKApresLesTrenteLignes) {
@@ -342,7 +342,7 @@ TEST_F(Fichiers, MasseDeSelEtFacteurKApresLesTrenteLignes) {
         // Saved and read again: the same values, the 30 lines where they were.
         ASSERT_TRUE(enregistre_parametres(q));
         const QList<QByteArray> e = lignes_crlf(lit_fichier(prm()));
-        ASSERT_EQ(e.size(), 32);
+        ASSERT_EQ(e.size(), 39);
         EXPECT_EQ(e[11], "Forage9");
         EXPECT_EQ(e[30], c.masse);
         EXPECT_EQ(e[31], c.k);
@@ -366,6 +366,51 @@ TEST_F(Fichiers, MasseDeSelEtFacteurKApresLesTrenteLignes) {
     p.reglages.masse_sel.clear();
     charge_parametres(p);
     EXPECT_EQ(p.reglages.masse_sel, "1000");
+}
+
+TEST_F(Fichiers, InterpretationDeLEssaiApresLaMasseEtK) {
+    // Lines 33 to 39: an older file (32 lines) reads the defaults; saved and read again, every
+    // entry comes back as typed, the calibration's rows included.
+    QList<QByteArray> l(32);
+    l[30] = "1000";
+    l[31] = "0.486";
+    ASSERT_TRUE(ecrit_fichier(prm(), fichier_prm(l)));
+    charge_parametres(p, signale);
+    TReglages& r = p.reglages;
+    EXPECT_EQ(r.distance, "");
+    EXPECT_EQ(r.debit_connu, "");
+    EXPECT_EQ(r.incertitude_masse, "0.5");
+    EXPECT_FALSE(r.compensation_temperature);
+    EXPECT_EQ(r.coefficient_temperature, "2.0");
+    EXPECT_FALSE(r.etalonnage_utilise);
+    EXPECT_TRUE(r.etalonnage.vide());
+
+    r.distance = "120,5";
+    r.debit_connu = "3.2";
+    r.incertitude_masse = "1";
+    r.compensation_temperature = true;
+    r.coefficient_temperature = "1,9";
+    r.etalonnage_utilise = true;
+    r.etalonnage.volume_initial = "1,5";
+    r.etalonnage.concentration = "20";
+    r.etalonnage.rangees = {{"0", "212,3"}, {"1", "240,5"}, {"2", ""}};
+    ASSERT_TRUE(enregistre_parametres(p));
+    const QList<QByteArray> e = lignes_crlf(lit_fichier(prm()));
+    ASSERT_EQ(e.size(), 39);
+    EXPECT_EQ(e[30], "1000");
+    EXPECT_EQ(e[32], "120,5");
+    EXPECT_EQ(e[38], "1,5|20|0/212,3|1/240,5|2/");
+    TProgramme q;
+    q.dossier_reglages = p.dossier_reglages;
+    charge_parametres(q, signale);
+    EXPECT_EQ(q.reglages.distance, r.distance);
+    EXPECT_EQ(q.reglages.debit_connu, r.debit_connu);
+    EXPECT_EQ(q.reglages.incertitude_masse, r.incertitude_masse);
+    EXPECT_TRUE(q.reglages.compensation_temperature);
+    EXPECT_EQ(q.reglages.coefficient_temperature, r.coefficient_temperature);
+    EXPECT_TRUE(q.reglages.etalonnage_utilise);
+    EXPECT_EQ(q.reglages.etalonnage, r.etalonnage);
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(Fichiers, TableauEnregistrePuisRecharge) {

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "acquisition/bilan.h"
+#include "acquisition/etalonnage.h"
 #include "journal_automatique.h"
 #include "outils_execution.h"
 #include "util/cp1252.h"
@@ -483,15 +484,96 @@ TEST_F(Execution, BilanApresLesCinqLignesEtACoteDeLaSortie) {
         ASSERT_EQ(b.size(), 3);
         EXPECT_EQ(a[0], b[0]);
         if (a[0].startsWith("t0 ")) continue;
-        // Times after t0, and the current excess (taken over the last part of the time since
-        // t0), move with it.
-        if (a[0].startsWith("temps ") || a[0].startsWith("exc"))
-            EXPECT_NEAR(QByteArray(a[1]).replace(',', '.').toDouble(),
-                        QByteArray(b[1]).replace(',', '.').toDouble(), 1.0)
-                << a[0].constData();
+        const double x = QByteArray(a[1]).replace(',', '.').toDouble();
+        const double y = QByteArray(b[1]).replace(',', '.').toDouble();
+        const QString nom = depuis_1252(a[0]);
+        if (a[0].startsWith("temps ") || nom.startsWith(QStringLiteral("première arrivée")))
+            EXPECT_NEAR(x, y, 1.0) << a[0].constData();
+        // What the position of t0 within its second moves a little: the stretch of the current
+        // excess (5 % of the time since t0), the line from C0 at t0 to C1 and what follows.
+        else if (nom.startsWith(QStringLiteral("excès actuel")))
+            EXPECT_NEAR(x, y, 0.02) << a[0].constData();
+        else if (nom.contains(QStringLiteral("avant/après")) ||
+                 nom.startsWith(QStringLiteral("incertitude du débit")))
+            EXPECT_NEAR(x, y, 1e-4 * std::fabs(x)) << a[0].constData();
         else
             EXPECT_EQ(a[1], b[1]) << a[0].constData();
     }
+}
+
+TEST_F(Execution, EtalonnageDistanceEtDebitConnu) {
+    // A calibration file in Windows-1252 with ';' and decimal commas; k worked out here.
+    ASSERT_TRUE(ecrit_fichier(chemin("etalonnage.csv"),
+                              "volume initial (L);2\r\nconcentration de la solution (g/L);10\r\n"
+                              "volume ajout\xE9 (mL);conductivit\xE9 (\xB5S/cm)\r\n0;180,0\r\n"
+                              "2;200,5\r\n4;221,2\r\n6;241,0\r\n"));
+    double sxy = 0, sxx = 0;
+    for (const auto& [v, ec] : {std::pair{2.0, 200.5}, {4.0, 221.2}, {6.0, 241.0}}) {
+        const double c = 10 * v / (2 + v / 1000);
+        sxy += c * (ec - 180);
+        sxx += (ec - 180) * (ec - 180);
+    }
+    const double k = sxy / sxx;
+    const Resultat r = lance({"--demo", "700", "--t0", "100", "--masse", "2000", "--etalonnage",
+                              chemin("etalonnage.csv"), "--distance", "150", "--debit-connu", "40",
+                              "--sortie", chemin("demo.txt")});
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    QHash<QString, double> valeurs;
+    const QStringList lignes = r.sortie.split(QLatin1Char('\n'));
+    for (qsizetype i = 6; i < lignes.size(); ++i) {
+        const QStringList champs = lignes[i].split(QLatin1Char('\t'));
+        if (champs.size() == 3 && !champs[1].isEmpty())
+            valeurs.insert(
+                champs[0] + QLatin1Char('|') + champs[2],
+                QString(champs[1]).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+    }
+    const auto v = [&](const char* nom) {
+        const QString cle = QString::fromUtf8(nom);
+        EXPECT_TRUE(valeurs.contains(cle)) << nom;
+        return valeurs.value(cle);
+    };
+    EXPECT_NEAR(v("k étalonné|mg/L par µS/cm"), k, 5e-6);
+    EXPECT_EQ(v("additions d'étalonnage|"), 3);
+    const double integrale = v("intégrale (C-C0)dt|µS/cm.s");
+    EXPECT_NEAR(v("débit|L/s"), 2000.0 * 1000 / (k * integrale), 1e-3);
+    const double transit = v("temps de transit moyen après t0|s");
+    EXPECT_NEAR(v("vitesse moyenne|m/s"), 150 / transit, 1e-3);
+    const double variance = v("variance du temps de transit|s²");
+    EXPECT_NEAR(v("nombre de Péclet|"), 2 * transit * transit / variance, 0.05);
+    EXPECT_NEAR(v("taux de restitution|%"), 100 * k * 40 * integrale / (1000 * 2000), 0.01);
+    EXPECT_GT(v("incertitude du débit (95 %)|L/s"), 0);
+
+    // The calibration used beside the record file, and the summary still ends with t0.
+    TEtalonnage relu;
+    QString erreur;
+    ASSERT_TRUE(lit_fichier_etalonnage(chemin("demo_etalonnage.txt"), relu, erreur))
+        << erreur.toStdString();
+    EXPECT_NEAR(calcule_etalonnage(relu).k, k, 1e-12);
+    const QList<QByteArray> bilan = lignes_crlf(lit_fichier(chemin("demo_bilan.txt")));
+    ASSERT_FALSE(bilan.isEmpty());
+    EXPECT_TRUE(bilan.last().startsWith("t0 (injection, UTC)\t"));
+
+    struct Cas {
+        QStringList arguments;
+        int code;
+        const char* message;
+    } cas[] = {
+        {{"--demo", "3", "--distance", "0"}, 2, "--distance attend un nombre positif"},
+        {{"--demo", "3", "--debit-connu", "abc"}, 2, "--debit-connu attend un nombre positif"},
+        {{"--demo", "3", "--etalonnage", "/nulle/part.txt"}, 1, "impossible de lire"},
+    };
+    ASSERT_TRUE(ecrit_fichier(chemin("une_addition.txt"),
+                              "volume initial (L)\t2\nconcentration de la solution (g/L)\t10\n"
+                              "0\t180\n2\t200\n"));
+    for (const Cas& c : cas) {
+        const Resultat e = lance(c.arguments);
+        EXPECT_EQ(e.code, c.code) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(e.erreurs.contains(QString::fromUtf8(c.message))) << e.erreurs.toStdString();
+    }
+    const Resultat e = lance({"--demo", "3", "--etalonnage", chemin("une_addition.txt")});
+    EXPECT_EQ(e.code, 1);
+    EXPECT_TRUE(e.erreurs.contains(QStringLiteral("au moins deux additions")))
+        << e.erreurs.toStdString();
 }
 
 // A record file written by the runner, opened again: as it was, continued, or as the other kind.

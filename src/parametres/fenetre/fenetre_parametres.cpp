@@ -26,9 +26,11 @@
 
 #include "acquisition/bilan.h"
 #include "acquisition/decodeur.h"
+#include "acquisition/traceur.h"
 #include "app/fenetre_principale.h"
 #include "parametres/fenetre/grille_multimetres.h"
 #include "parametres/fenetre/outils_externes.h"
+#include "parametres/fenetre/panneau_etalonnage.h"
 #include "parametres/fichiers_parametres.h"
 #include "parametres/instrument_actif.h"
 #include "serie/ouverture_com.h"
@@ -329,6 +331,19 @@ void TForm2::construit_controles() {
     Label_erreur_debit->setWordWrap(true);
     Label_erreur_debit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     couleur_texte(Label_erreur_debit, QColor(200, 0, 0));
+    // The calibration of k and the other entries of the interpretation, in their own window.
+    Button_etalonnage = cree<QPushButton>(this, "Button_etalonnage", 878, 341, 260, 24);
+    Button_etalonnage->setText(QStringLiteral("étalonnage de k, interprétation…"));
+    fixe_aide(Button_etalonnage,
+              QStringLiteral("étalonnage de k sur l'eau du cours d'eau, distance, débit connu, "
+                             "incertitudes, compensation de température"));
+    Panel_etalonnage = new TPanneau_etalonnage(
+        programme,
+        [this](bool recalcul) {
+            if (recalcul && programme.etat.t0_marque()) recalcule_traceur(programme, rapport());
+            saisie_debitChange();
+        },
+        this);
 
     // ---- three-probe meter, top right ----
     Panel_3sondes = cree<QFrame>(this, "Panel_3sondes", 878, 6, 318, 214);
@@ -513,6 +528,11 @@ void TForm2::relie_controles() {
     connect(Edit_facteur, &QLineEdit::textChanged, this, [this] { Edit_facteurChange(); });
     connect(Edit_masse_sel, &QLineEdit::textChanged, this, [this] { saisie_debitChange(); });
     connect(Edit_facteur_k, &QLineEdit::textChanged, this, [this] { saisie_debitChange(); });
+    connect(Button_etalonnage, &QPushButton::clicked, this, [this] {
+        Panel_etalonnage->show();
+        Panel_etalonnage->raise();
+        Panel_etalonnage->activateWindow();
+    });
     connect(CheckBox_sauve_auto, &QCheckBox::toggled, this, [&r](bool b) { r.sauve_auto = b; });
     connect(Edit_sos_mn, &QLineEdit::textChanged, this,
             [&r](const QString& t) { r.sos_mn = en_1252(t); });
@@ -833,7 +853,19 @@ void TForm2::saisie_debitChange() {
     TReglages& r = programme.reglages;
     r.masse_sel = en_1252(Edit_masse_sel->text());
     r.facteur_k = en_1252(Edit_facteur_k->text());
-    QStringList raisons{message_masse(r.masse_sel), message_facteur_k(r.facteur_k)};
+    QStringList raisons{message_masse(r.masse_sel)};
+    // A validated calibration gives k: the typed one is kept for when it is no longer used.
+    Edit_facteur_k->setEnabled(!r.etalonnage_utilise);
+    if (r.etalonnage_utilise) {
+        const TResultat_etalonnage e = calcule_etalonnage(r.etalonnage);
+        raisons << (e.valide
+                        ? QStringLiteral("k étalonné utilisé : ") +
+                              QString::number(e.k, 'f', 4)
+                                  .replace(QLatin1Char('.'), QLatin1Char(regional::signe_decimal()))
+                        : e.message + QStringLiteral(" : le débit n'est pas calculé"));
+    } else {
+        raisons << message_facteur_k(r.facteur_k);
+    }
     raisons.removeAll(QString());
     Label_erreur_debit->setText(raisons.join(QLatin1Char('\n')));
     // A test under way shows its discharge with the new values at once.
@@ -911,6 +943,7 @@ void TForm2::applique_reglages() {
     Edit_facteur->setText(depuis_1252(r.facteur));
     Edit_masse_sel->setText(depuis_1252(r.masse_sel));
     Edit_facteur_k->setText(depuis_1252(r.facteur_k));
+    Panel_etalonnage->applique_reglages();
     CheckBox_ph_ox_3sondes->setChecked(r.ph_ox_3sondes);
     Edit_pH->setText(depuis_1252(r.texte_ph));
     Edit_ox->setText(depuis_1252(r.texte_ox));

@@ -18,6 +18,7 @@ class QRadioButton;
 class QToolButton;
 class TForm1;
 class TGrille;
+class TPanneau_etalonnage;
 
 // The parameters window: the serial link and its tools, the reading mode, the demonstration
 // switches, the three-probe options, display and file options, and the instrument table.
@@ -127,7 +128,9 @@ public:
     QLineEdit* Edit_masse_sel = nullptr;
     QLabel* Label_facteur_k = nullptr;
     QLineEdit* Edit_facteur_k = nullptr;
-    QLabel* Label_erreur_debit = nullptr; // why no discharge can be computed
+    QPushButton* Button_etalonnage = nullptr;        // opens Panel_etalonnage
+    TPanneau_etalonnage* Panel_etalonnage = nullptr; // calibration of k, interpretation
+    QLabel* Label_erreur_debit = nullptr;            // why no discharge can be computed
     QCheckBox* CheckBox_sauve_auto = nullptr;
     QLineEdit* Edit_sos_mn = nullptr;
     QToolButton* SpeedButton_aide = nullptr;
