@@ -737,6 +737,9 @@ void TForm2::dispose_colonne_droite() {
     RadioGroup_signe_decimal->move(x, y);
     y += RadioGroup_signe_decimal->height() + (a_droite ? 10 : 4);
     RadioGroup_souris->move(x, y);
+    // The calibration's button gives its place under k to the mouse choices, and takes the free
+    // end of the table's row of buttons.
+    if (Button_etalonnage) Button_etalonnage->move(a_droite ? QPoint(878, 341) : QPoint(706, 440));
     SpeedButton_question_close->move(width() - SpeedButton_question_close->width() - 6,
                                      SpeedButton_question_close->y());
 }
