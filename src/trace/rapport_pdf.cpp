@@ -214,17 +214,21 @@ void dessine_courbe(QPainter& p, const QRectF& zone, const TProgramme& programme
             const double x = c.x(r.temps_arrivee / 60);
             p.setPen(QPen(violet, mm(0.3), Qt::DotLine));
             p.drawLine(QPointF(x, c.zone.top()), QPointF(x, c.zone.bottom()));
-            etiquette(
-                QPointF(x + mm(1), c.zone.top() + 2 * fm.height() + mm(1)),
-                QStringLiteral("première arrivée (%1 min)").arg(nombre(r.temps_arrivee / 60, 1)),
-                violet);
+            // Left of its line, high in the frame: the baseline before t0 leaves room there,
+            // clear of the rising limb, the peak's label and C0's.
+            const QString t =
+                QStringLiteral("première arrivée (%1 min)").arg(nombre(r.temps_arrivee / 60, 1));
+            etiquette(QPointF(std::max(c.zone.left() + mm(1),
+                                       std::min(x, c.x(0)) - mm(1) - fm.horizontalAdvance(t)),
+                              c.zone.top() + 2 * fm.height() + mm(1)),
+                      t, violet);
         }
         if (r.pic_valide) {
             const QPointF pic(c.x(r.temps_pic / 60), c.y(r.base + r.hauteur_pic));
             p.setPen(QPen(rouge, mm(0.3)));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(pic, mm(1.2), mm(1.2));
-            etiquette(pic + QPointF(mm(2), fm.ascent() / 2),
+            etiquette(pic + QPointF(mm(2.5), fm.ascent() + mm(1)),
                       QStringLiteral("pic : %1 µS/cm à %2 min")
                           .arg(nombre(r.base + r.hauteur_pic, 2), nombre(r.temps_pic / 60, 1)),
                       rouge);
@@ -354,7 +358,9 @@ bool ecrit_rapport_pdf(const QString& chemin, const TProgramme& programme, QStri
                                                       ? QStringLiteral("non marqué")
                                                       : texte_instant(instant_t0));
         s.paire(QStringLiteral("Dossier de travail"),
-                QDir::toNativeSeparators(reglages.repertoire_travail));
+                reglages.repertoire_travail.isEmpty()
+                    ? QStringLiteral("—")
+                    : QDir::toNativeSeparators(reglages.repertoire_travail));
         s.paire(QStringLiteral("Points mesurés"), QString::number(stock.nb_mesures));
         s.y += mm(6);
 
