@@ -79,6 +79,9 @@ public:
     // Record files.
     QString sauvegarde_lignes();
     void enregistrer_donnees();
+    // The field report beside the latest record file ("<record>_rapport.pdf"), after Stop + save;
+    // a failure shows in red with the save failures.
+    void ecrit_rapport_a_cote();
     void Timer1Timer();
     void ouvre_dans_blocnote(const QString& dossier, const QString& nom);
     // The operator's answer when the save before leaving failed.

@@ -20,6 +20,7 @@
 #include "acquisition/fichier_enregistrement.h"
 #include "acquisition/journal_acquisition.h"
 #include "app/fenetre_principale.h"
+#include "trace/rapport_pdf.h"
 
 namespace {
 TExtremes_affiches extremes_de(const QLabel* max_lu, const QLabel* min_lu) {
@@ -107,6 +108,20 @@ void TForm1::enregistrer_donnees() {
     Label_mess->resize(Panel_question->width() - 32, Label_mess->height());
     Label_mess->repaint();
     Panel_question->repaint();
+}
+
+void TForm1::ecrit_rapport_a_cote() {
+    // Only after a save that went through: the report tells what the record file holds.
+    if (!derniere_erreur_sauvegarde.isEmpty() || dernier_fichier_ecrit.isEmpty()) return;
+    const QString chemin = chemin_rapport_pdf(dernier_fichier_ecrit);
+    QString erreur;
+    if (ecrit_rapport_pdf(chemin, programme, &erreur)) return;
+    const QString message = QStringLiteral("Impossible de créer le rapport %1 : %2")
+                                .arg(QDir::toNativeSeparators(chemin), erreur);
+    Label_echec_sauvegarde->setText(message);
+    Label_echec_sauvegarde->setToolTip(message);
+    Label_echec_sauvegarde->show();
+    rapport().journal(message);
 }
 
 void TForm1::Timer1Timer() {

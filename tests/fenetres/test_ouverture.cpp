@@ -22,6 +22,7 @@
 #include "app/question_3_boutons.h"
 #include "outils_tests.h"
 #include "parametres/fichiers_parametres.h"
+#include "trace/rapport_pdf.h"
 #include "util/cp1252.h"
 
 namespace {
@@ -362,6 +363,9 @@ TEST_F(Ouverture, NomTapeAvecDesCaracteresInterditsEnregistreDansLeDossierDeTrav
         EXPECT_TRUE(nom_attendu(liste[0])) << liste[0].toStdString();
         EXPECT_EQ(form1->Label22->text(), liste[0]);
         EXPECT_TRUE(QFile::exists(chemin_fichier_bilan(QDir(travail).filePath(liste[0]))));
+        // The field report beside it, under the same accepted name.
+        EXPECT_TRUE(
+            lit_fichier(chemin_rapport_pdf(QDir(travail).filePath(liste[0]))).startsWith("%PDF-"));
         const QByteArray contenu = lit_fichier(QDir(travail).filePath(liste[0]));
         EXPECT_TRUE(contenu.startsWith(vers_1252(c.tape) + "-heure-"))
             << contenu.left(80).constData();
