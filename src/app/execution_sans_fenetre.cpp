@@ -31,6 +31,7 @@
 #include "parametres/fichiers_parametres.h"
 #include "parametres/instrument_actif.h"
 #include "serie/ouverture_com.h"
+#include "trace/rapport_pdf.h"
 #include "trace/rendu_courbes.h"
 #include "util/cp1252.h"
 #include "util/ecriture_sure.h"
@@ -367,6 +368,15 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
                                       options.hauteur_image, options.image, &erreur)) {
             dit_erreur(
                 QStringLiteral("impossible d'écrire l'image %1 : %2").arg(options.image, erreur));
+            return 1;
+        }
+    }
+
+    if (!options.rapport.isEmpty()) {
+        QString erreur;
+        if (!ecrit_rapport_pdf(options.rapport, programme, &erreur)) {
+            dit_erreur(QStringLiteral("impossible d'écrire le rapport %1 : %2")
+                           .arg(options.rapport, erreur));
             return 1;
         }
     }

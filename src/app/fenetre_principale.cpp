@@ -211,6 +211,12 @@ void TForm1::construit_controles() {
     Button1->setText(QStringLiteral("Graphiques associés"));
     Button1->setFont(police(11));
     Button1->setToolTip(QStringLiteral("si 3 sondes connectées "));
+    Button_rapport = cree<QPushButton>(this, "Button_rapport", 146, 278, 56, 28);
+    Button_rapport->setText(QStringLiteral("rapport"));
+    Button_rapport->setFont(police(11));
+    Button_rapport->setToolTip(
+        QStringLiteral("rapport de terrain en PDF à côté du dernier fichier enregistré"));
+    connect(Button_rapport, &QPushButton::clicked, this, [this] { Button_rapportClick(); });
 
     // Top row: instrument, working folder, prefix.
     Label_multimetre =

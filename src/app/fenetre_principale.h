@@ -79,6 +79,13 @@ public:
     // Record files.
     QString sauvegarde_lignes();
     void enregistrer_donnees();
+    // The field report beside the latest record file ("<record>_rapport.pdf"), after Stop + save;
+    // a failure shows in red with the save failures.
+    // Returns the report written, empty on failure.
+    QString ecrit_rapport_a_cote();
+    // "rapport": the report of what is saved, beside the latest record file; the operator is
+    // told where it went, or to save first.
+    void Button_rapportClick();
     void Timer1Timer();
     void ouvre_dans_blocnote(const QString& dossier, const QString& nom);
     // The operator's answer when the save before leaving failed.
@@ -264,6 +271,7 @@ public:
     QPushButton* Button_exit_ = nullptr;
     QPushButton* Button_open_file = nullptr;
     QPushButton* Button1 = nullptr;
+    QPushButton* Button_rapport = nullptr;
     QLabel* Label_multimetre = nullptr;
     QLineEdit* Edit_repertoire = nullptr;
     QToolButton* SpeedButton_choix_rep = nullptr;

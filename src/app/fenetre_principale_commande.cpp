@@ -242,6 +242,7 @@ void TForm1::Button_stopClick() {
     if (programme.reglages.save_sans_confirmation) {
         programme.etat.arret = true;
         enregistrer_donnees();
+        ecrit_rapport_a_cote();
         // A loaded test saved before it was continued (its t0 marked afterwards) is still the one
         // that Start continues.
         Button_START->setText(programme.etat.reprise ? QStringLiteral("Continue")
@@ -283,6 +284,7 @@ void TForm1::SpeedButton_questionClick() {
     if (question == QStringLiteral("Stop + save")) {
         programme.etat.arret = true;
         enregistrer_donnees();
+        ecrit_rapport_a_cote();
         Button_START->setEnabled(true);
         Button_stop->setEnabled(!derniere_erreur_sauvegarde.isEmpty());
         Timer1->stop();

@@ -21,6 +21,7 @@
 #include "acquisition/fichier_enregistrement.h"
 #include "acquisition/journal_acquisition.h"
 #include "app/fenetre_principale.h"
+#include "trace/rapport_pdf.h"
 
 namespace {
 TExtremes_affiches extremes_de(const QLabel* max_lu, const QLabel* min_lu) {
@@ -136,6 +137,40 @@ void TForm1::enregistrer_donnees() {
     Label_mess->resize(Panel_question->width() - 32, Label_mess->height());
     Label_mess->repaint();
     Panel_question->repaint();
+}
+
+QString TForm1::ecrit_rapport_a_cote() {
+    // Only after a save that went through: the report tells what the record file holds.
+    if (!derniere_erreur_sauvegarde.isEmpty() || dernier_fichier_ecrit.isEmpty()) return QString();
+    const QString chemin = chemin_rapport_pdf(dernier_fichier_ecrit);
+    QString erreur;
+    if (ecrit_rapport_pdf(chemin, programme, &erreur)) return chemin;
+    const QString message = QStringLiteral("Impossible de créer le rapport %1 : %2")
+                                .arg(QDir::toNativeSeparators(chemin), erreur);
+    Label_echec_sauvegarde->setText(message);
+    Label_echec_sauvegarde->setToolTip(message);
+    Label_echec_sauvegarde->show();
+    rapport().journal(message);
+    return QString();
+}
+
+void TForm1::Button_rapportClick() {
+    QString texte;
+    if (dernier_fichier_ecrit.isEmpty() || !derniere_erreur_sauvegarde.isEmpty()) {
+        texte = QStringLiteral("Enregistrez d'abord les mesures (Stop + save) : le rapport se "
+                               "place à côté du fichier d'enregistrement.");
+    } else {
+        const QString chemin = ecrit_rapport_a_cote();
+        if (chemin.isEmpty()) return; // told in red
+        texte = QStringLiteral("Rapport de terrain enregistré dans\n") +
+                QDir::toNativeSeparators(chemin);
+    }
+    // Not blocking: the acquisition and the periodic save go on behind the box.
+    auto* boite = new QMessageBox(QMessageBox::Information, QStringLiteral("Probelog"), texte,
+                                  QMessageBox::Ok, this);
+    boite->setObjectName(QStringLiteral("boite_rapport"));
+    boite->setAttribute(Qt::WA_DeleteOnClose);
+    boite->open();
 }
 
 void TForm1::Timer1Timer() {

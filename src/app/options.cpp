@@ -137,6 +137,11 @@ TOptions analyse_options(const QStringList& arguments) {
         QStringLiteral("Sans fenêtre : débit connu en L/s (pompage, jaugeage), pour le taux de "
                        "restitution (au lieu du réglage)."),
         QStringLiteral("Q"));
+    const QCommandLineOption rapport(
+        QStringLiteral("rapport"),
+        QStringLiteral("Sans fenêtre : rapport de terrain en PDF à la fin (forage, dates, courbe "
+                       "de restitution, résultats du bilan, étalonnage, réglages utilisés)."),
+        QStringLiteral("FICHIER.pdf"));
     const QCommandLineOption graphes_points(
         QStringLiteral("graphes-points"),
         QStringLiteral("Sans fenêtre : les points des quatre graphiques (3 sondes) à la fin, un "
@@ -178,6 +183,7 @@ TOptions analyse_options(const QStringList& arguments) {
     p.addOption(t0_heure);
     p.addOptions({importer, colonnes, format_heure});
     p.addOptions({etalonnage, distance, debit_connu});
+    p.addOption(rapport);
 
     // The help text names the program from the application object; the command line may be
     // checked before that object exists (to report a usage error without a display).
@@ -301,6 +307,7 @@ TOptions analyse_options(const QStringList& arguments) {
     positif(distance, "distance", o.distance);
     positif(debit_connu, "debit-connu", o.debit_connu);
     o.etalonnage = p.value(etalonnage);
+    o.rapport = p.value(rapport);
     // One file named with the window (a desktop's "open with") is opened at start-up.
     QStringList positionnels = p.positionalArguments();
     if (!o.sans_fenetre && positionnels.size() == 1) o.fichier = positionnels.takeFirst();
@@ -340,6 +347,8 @@ TOptions analyse_options(const QStringList& arguments) {
                (!o.etalonnage.isEmpty() || !o.distance.isEmpty() || !o.debit_connu.isEmpty())) {
         o.erreur =
             QStringLiteral("--etalonnage, --distance et --debit-connu vont avec --sans-fenetre");
+    } else if (o.erreur.isEmpty() && !o.rapport.isEmpty()) {
+        o.erreur = QStringLiteral("--rapport va avec --sans-fenetre");
     }
     if (o.erreur.isEmpty() && !o.locale.isEmpty()) {
         const QLocale l(o.locale);

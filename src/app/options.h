@@ -32,6 +32,7 @@ struct TOptions {
     QString etalonnage;                            // --etalonnage FICHIER: calibration of k
     QString distance;                              // --distance X: injection to probe, m
     QString debit_connu;                           // --debit-connu Q: known discharge, L/s
+    QString rapport;                               // --rapport FICHIER.pdf: the field report
     bool taille_donnee = false;                    // --taille was given
     bool sans_reconnexion = false;                 // --sans-reconnexion
     double attente_disque = 60;                    // --attente-disque SECONDES

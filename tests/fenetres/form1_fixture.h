@@ -59,12 +59,15 @@ protected:
         EXPECT_LT(chrono.elapsed(), 20000) << "l'acquisition ne s'est pas arrêtée";
     }
 
-    // The record files (each has its summary "_bilan.txt" beside it, checked on its own).
+    // The record files (each has its summary "_bilan.txt" and, after Stop + save, its field
+    // report "_rapport.pdf" beside it, checked on their own).
     QStringList fichiers(const QString& sous_dossier = QString()) const {
         QStringList liste =
             QDir(QDir(travail.path()).filePath(sous_dossier)).entryList(QDir::Files);
-        liste.removeIf(
-            [](const QString& nom) { return nom.endsWith(QStringLiteral("_bilan.txt")); });
+        liste.removeIf([](const QString& nom) {
+            return nom.endsWith(QStringLiteral("_bilan.txt")) ||
+                   nom.endsWith(QStringLiteral("_rapport.pdf"));
+        });
         return liste;
     }
 

@@ -41,7 +41,7 @@ TEST_F(Form1Test, FenetreAuDemarrage) {
         {"Button_test_com", "test COM", true},     {"Button_START", "Start (base)", true},
         {"Button_stop", "Stop + save", false},     {"Button_exit_", "exit + save", true},
         {"Button_parametres", "Paramètres", true}, {"Button_enreg_param", "save paramètres", true},
-        {"Button1", "Graphiques associés", true}};
+        {"Button1", "Graphiques associés", true},  {"Button_rapport", "rapport", true}};
     for (const auto& c : cas) {
         auto* b = form1->findChild<QPushButton*>(QString::fromLatin1(c.nom));
         ASSERT_NE(b, nullptr) << c.nom;

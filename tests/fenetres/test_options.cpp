@@ -97,6 +97,7 @@ TEST(Options, ErreursDUtilisationEnFrancais) {
         {{"--masse", "10"}, "--masse et --k vont avec --sans-fenetre"},
         {{"--distance", "10"}, "--etalonnage, --distance et --debit-connu vont avec"},
         {{"--etalonnage", "e.txt"}, "--etalonnage, --distance et --debit-connu vont avec"},
+        {{"--rapport", "r.pdf"}, "--rapport va avec --sans-fenetre"},
         {{"--sans-fenetre", "--demo", "3", "--distance", "-2"},
          "--distance attend un nombre positif"},
         {{"--sans-fenetre", "--demo", "3", "--debit-connu", "0"},

@@ -22,6 +22,7 @@
 #include "app/question_3_boutons.h"
 #include "outils_tests.h"
 #include "parametres/fichiers_parametres.h"
+#include "trace/rapport_pdf.h"
 #include "util/cp1252.h"
 
 namespace {
@@ -298,6 +299,15 @@ TEST_F(Ouverture, QuestionsDeControleEtAnnulations) {
 // A borehole name typed with characters that no file name holds: the replayed test is saved by
 // the period and by "Stop + save" in the working folder, under a name every system accepts; the
 // header keeps the name as typed and Label22 shows the file's name.
+// The text of the box "rapport" opened, which is closed.
+QString boite_rapport(QWidget* fenetre) {
+    auto* boite = fenetre->findChild<QMessageBox*>(QStringLiteral("boite_rapport"));
+    if (!boite) return QStringLiteral("<pas de boîte>");
+    const QString texte = boite->text();
+    delete boite;
+    return texte;
+}
+
 TEST_F(Ouverture, NomTapeAvecDesCaracteresInterditsEnregistreDansLeDossierDeTravail) {
     programme.reglages.save_sans_confirmation = true;
     struct Cas {
@@ -314,6 +324,9 @@ TEST_F(Ouverture, NomTapeAvecDesCaracteresInterditsEnregistreDansLeDossierDeTrav
         {QStringLiteral("F3."), false, QStringLiteral("F3.")},
         {QStringLiteral("Forêt d'Orléans"), false, QStringLiteral("Forêt d'Orléans")},
     };
+    // Nothing saved yet: "rapport" asks for a save first.
+    form1->Button_rapport->click();
+    EXPECT_TRUE(boite_rapport(form1.get()).contains(QStringLiteral("Enregistrez d'abord")));
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.tape.toStdString());
         QTemporaryDir racine;
@@ -362,6 +375,14 @@ TEST_F(Ouverture, NomTapeAvecDesCaracteresInterditsEnregistreDansLeDossierDeTrav
         EXPECT_TRUE(nom_attendu(liste[0])) << liste[0].toStdString();
         EXPECT_EQ(form1->Label22->text(), liste[0]);
         EXPECT_TRUE(QFile::exists(chemin_fichier_bilan(QDir(travail).filePath(liste[0]))));
+        // The field report beside it, under the same accepted name.
+        const QString pdf = chemin_rapport_pdf(QDir(travail).filePath(liste[0]));
+        EXPECT_TRUE(lit_fichier(pdf).startsWith("%PDF-"));
+        // "rapport" writes it again on demand and says where.
+        ASSERT_TRUE(QFile::remove(pdf));
+        form1->Button_rapport->click();
+        EXPECT_TRUE(lit_fichier(pdf).startsWith("%PDF-"));
+        EXPECT_TRUE(boite_rapport(form1.get()).contains(QDir::toNativeSeparators(pdf)));
         const QByteArray contenu = lit_fichier(QDir(travail).filePath(liste[0]));
         EXPECT_TRUE(contenu.startsWith(vers_1252(c.tape) + "-heure-"))
             << contenu.left(80).constData();

@@ -392,10 +392,10 @@ TEST_F(PanneauRepertoire, DossierChoisiPuisDemonstrationEnregistreeDedans) {
                }
                return false;
            });
-    // The record file and its summary beside it.
+    // The record file, its summary and its field report beside it.
     const QStringList fichiers = QDir(forage).entryList({QStringLiteral("*µS.txt")}, QDir::Files);
     ASSERT_EQ(fichiers.size(), 1);
-    EXPECT_EQ(QDir(forage).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(forage).entryList(QDir::Files).size(), 3);
     EXPECT_TRUE(fichiers[0].endsWith(QStringLiteral("µS.txt")));
     EXPECT_EQ(lit_fichier(QDir(forage).filePath(fichiers[0])).count("\r\n"),
               programme.stock.nb_mesures + 1);

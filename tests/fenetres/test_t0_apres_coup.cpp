@@ -31,6 +31,7 @@
 #include "form1_fixture.h"
 #include "outils_tests.h"
 #include "parametres/fichiers_parametres.h"
+#include "trace/rapport_pdf.h"
 #include "trace/rendu_courbes.h"
 #include "util/cp1252.h"
 #include "util/instants.h"
@@ -335,7 +336,8 @@ TEST_F(T0ApresCoup, ClicDroitSurLaCourbeCommeLExecutionSansFenetre) {
             EXPECT_GT(barres_apres, 0);
         }
 
-        // "Stop + save" writes the rows again, with their summary: the runner's files.
+        // "Stop + save" writes the rows again, with their summary (the runner's files) and the
+        // field report.
         const QString sortie = QDir(entrees.path()).filePath(QStringLiteral("ref.txt"));
         const QStringList avant = QDir(travail.path()).entryList(QDir::Files);
         form1->Button_stop->click();
@@ -343,8 +345,10 @@ TEST_F(T0ApresCoup, ClicDroitSurLaCourbeCommeLExecutionSansFenetre) {
         for (const QString& nom : avant)
             ecrits.removeAll(nom);
         ecrits.sort();
-        ASSERT_EQ(ecrits.size(), 2) << ecrits.join(QLatin1Char(' ')).toStdString();
+        ASSERT_EQ(ecrits.size(), 3) << ecrits.join(QLatin1Char(' ')).toStdString();
         const QString fichier = QDir(travail.path()).filePath(ecrits[0]);
+        EXPECT_EQ(QDir(travail.path()).filePath(ecrits[2]), chemin_rapport_pdf(fichier));
+        EXPECT_TRUE(lit_fichier(chemin_rapport_pdf(fichier)).startsWith("%PDF-"));
         EXPECT_TRUE(
             memes_lignes(lit_fichier(fichier).split('\n'), lit_fichier(sortie).split('\n')));
         EXPECT_TRUE(memes_lignes(lit_fichier(chemin_fichier_bilan(fichier)).split('\n'),
