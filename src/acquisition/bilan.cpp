@@ -666,11 +666,15 @@ QString texte_bilan_deux_lignes(const TResultats_bilan& r) {
     return compose(r, "\n", true);
 }
 
-QString chemin_fichier_bilan(const QString& chemin_enregistrement) {
-    const QString fin = QStringLiteral(".txt");
+QString chemin_a_cote(const QString& chemin_enregistrement, const QString& fin) {
+    const QString txt = QStringLiteral(".txt");
     QString chemin = chemin_enregistrement;
-    if (chemin.endsWith(fin, Qt::CaseInsensitive)) chemin.chop(fin.size());
-    return chemin + QStringLiteral("_bilan.txt");
+    if (chemin.endsWith(txt, Qt::CaseInsensitive)) chemin.chop(txt.size());
+    return chemin + fin;
+}
+
+QString chemin_fichier_bilan(const QString& chemin_enregistrement) {
+    return chemin_a_cote(chemin_enregistrement, QStringLiteral("_bilan.txt"));
 }
 
 QList<QByteArray> lignes_fichier_bilan(const TProgramme& programme) {

@@ -175,6 +175,9 @@ QString texte_bilan_deux_lignes(const TResultats_bilan& r);
 // The summary file beside a record file: the record file's name with "_bilan.txt" in place of
 // ".txt" (appended when the name does not end in ".txt").
 QString chemin_fichier_bilan(const QString& chemin_enregistrement);
+// A file beside a record file: its name with `fin` in place of ".txt" (appended when the name
+// does not end in ".txt"). The summary, the calibration and the report are named so.
+QString chemin_a_cote(const QString& chemin_enregistrement, const QString& fin);
 // Its lines: "name<TAB>value<TAB>unit", Windows-1252, numbers with the record files' decimal
 // sign, an empty value for a result that cannot be given.
 QList<QByteArray> lignes_fichier_bilan(const TProgramme& programme);

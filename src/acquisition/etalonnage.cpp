@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "acquisition/bilan.h"
 #include "util/cp1252.h"
 
 namespace {
@@ -258,8 +259,5 @@ bool ecrit_fichier_etalonnage(const QString& chemin, const TEtalonnage& e, char 
 }
 
 QString chemin_fichier_etalonnage(const QString& chemin_enregistrement) {
-    const QString fin = QStringLiteral(".txt");
-    QString chemin = chemin_enregistrement;
-    if (chemin.endsWith(fin, Qt::CaseInsensitive)) chemin.chop(fin.size());
-    return chemin + QStringLiteral("_etalonnage.txt");
+    return chemin_a_cote(chemin_enregistrement, QStringLiteral("_etalonnage.txt"));
 }

@@ -286,10 +286,7 @@ void pied_de_page(QPainter& p, int page, const QString& forage) {
 } // namespace
 
 QString chemin_rapport_pdf(const QString& chemin_enregistrement) {
-    const QString fin = QStringLiteral(".txt");
-    QString chemin = chemin_enregistrement;
-    if (chemin.endsWith(fin, Qt::CaseInsensitive)) chemin.chop(fin.size());
-    return chemin + QStringLiteral("_rapport.pdf");
+    return chemin_a_cote(chemin_enregistrement, QStringLiteral("_rapport.pdf"));
 }
 
 QList<TLigne_rapport> lignes_rapport(const TProgramme& programme) {
