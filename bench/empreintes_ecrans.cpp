@@ -5,6 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen empreintes_ecrans
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,12 +27,17 @@ void empreinte(QWidget* fenetre, const char* nom) {
     h.addData(
         QByteArrayView(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
     QTextStream(stdout) << h.result().toHex() << ' ' << nom << '\n';
+    // EMPREINTES_IMAGES=FOLDER keeps the pictures, to see what changed.
+    const QString dossier = qEnvironmentVariable("EMPREINTES_IMAGES");
+    if (!dossier.isEmpty()) image.save(dossier + QLatin1Char('/') + QLatin1String(nom) + ".png");
 }
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QTemporaryDir reglages, travail;
+    // The folder panel lists the current folder: one that holds nothing but the test's file.
+    QDir::setCurrent(travail.path());
     TProgramme programme;
     prepare_demo_rapide(programme, reglages.path(), travail.path());
     programme.reglages.mode_demo = false;

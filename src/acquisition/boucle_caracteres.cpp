@@ -55,107 +55,130 @@ bool decrit_blocs_csv(const TMultimetre& m, const QString& texte) {
     return false;
 }
 
-bool boucle_caracteres(TProgramme& programme, TRapport& rapport, TSource_caracteres& source) {
+TLecteur_caracteres::TLecteur_caracteres(TProgramme& programme, TRapport& rapport)
+    : programme(programme), rapport(rapport), en_cours(programme),
+      est_demo(programme.reglages.mode_demo) {
     TEtat_acquisition& etat = programme.etat;
     etat.reprise = false;
     etat.arret = false;
-    const TBoucle_en_cours en_cours(programme);
     programme.tableau.actualise_multimetre(programme.multimetre_actif);
     etat.nb_lectures = 0;
-    const bool demo = programme.reglages.mode_demo;
-    if (demo) applique_demo(programme, &rapport);
-    // Until the loop ends, however it ends, a new reading of the table keeps the demonstration's
-    // description: the synthetic record stays decodable.
-    struct TDemo_en_cours {
-        bool& drapeau;
-        ~TDemo_en_cours() { drapeau = false; }
-    } fin_demo{etat.demo_en_cours};
-    etat.demo_en_cours = demo;
+    if (est_demo) applique_demo(programme, &rapport);
+    // Until the reading ends, however it ends, a new reading of the table keeps the
+    // demonstration's description: the synthetic record stays decodable.
+    etat.demo_en_cours = est_demo;
+}
 
-    TContexte_decodage contexte;
-    TDecompte_go legende_go;
-    QString champ_heure;
-    do {
-        rapport.traite_evenements();
-        if (programme.journal) programme.journal->veille(programme, rapport);
-        attend(programme, rapport, 10);
+TLecteur_caracteres::~TLecteur_caracteres() {
+    programme.etat.demo_en_cours = false;
+}
 
-        QString texte_recu;
-        if (demo) {
-            ++etat.compteur_demo;
-            texte_recu = texte_demo(programme);
-            if (!programme.reglages.demo_rapide) attend(programme, rapport, 960);
+void TLecteur_caracteres::veille() {
+    if (programme.journal) programme.journal->veille(programme, rapport);
+    decompte_bouton_go(programme, rapport, legende_go);
+}
+
+TSuite_caracteres TLecteur_caracteres::pas_demo() {
+    rapport.traite_evenements();
+    if (programme.journal) programme.journal->veille(programme, rapport);
+    ++programme.etat.compteur_demo;
+    return traite(texte_demo(programme));
+}
+
+TSuite_caracteres TLecteur_caracteres::pas(QString texte_recu, int nombre) {
+    TEtat_acquisition& etat = programme.etat;
+    rapport.traite_evenements();
+    if (programme.journal) programme.journal->veille(programme, rapport);
+    if (nombre > 0) {
+        ++etat.nb_lectures;
+        rapport.journal(QString::number(nombre) + QStringLiteral(" caractères "));
+        rapport.journal(texte_recu);
+        remplace_car_w(QChar(13), QLatin1Char('|'), texte_recu);
+        remplace_car_w(QChar(10), QLatin1Char(' '), texte_recu);
+        remplace_car_w(QChar(230), QChar(181), texte_recu);
+        texte_recu = garde_car_min_w(30, texte_recu);
+        rapport.journal(texte_recu);
+    }
+    return traite(std::move(texte_recu));
+}
+
+TSuite_caracteres TLecteur_caracteres::traite(QString texte_recu) {
+    TEtat_acquisition& etat = programme.etat;
+    decompte_bouton_go(programme, rapport, legende_go);
+
+    if (texte_recu.contains(QLatin1Char(';'))) {
+        if (!est_demo && decrit_blocs_csv(programme.multimetre_actif, texte_recu)) {
+            // The instrument row describes these records: its reading mode takes over.
+            rapport.journal(QStringLiteral("CSV détecté, lecture <par chaîne de caractères et "
+                                           "CSV> et RTS activé"));
+            return TSuite_caracteres::passe_aux_lignes;
+        }
+        rapport.journal(
+            QStringLiteral("CSV détecté, changer l'option vers <par chaîne de caractères et CSV>"));
+        rapport.message(QStringLiteral("CSV détecté, changer l'option vers <par chaîne de "
+                                       "caractères et CSV> ET RTS activé!"));
+        return TSuite_caracteres::fin;
+    }
+
+    // Fields 1 to m; the text after the last '|' is not a complete line yet.
+    const TMultimetre& m = programme.multimetre_actif;
+    const QString repere1 = depuis_1252(m.repere[1]);
+    const QString exclusion = depuis_1252(m.exclusion);
+    const QString texte_ph = texte_reglage(programme.reglages.texte_ph);
+    const QString texte_ox = texte_reglage(programme.reglages.texte_ox);
+    const int nb_champs = int(texte_recu.count(QLatin1Char('|')));
+    bool heure_trouvee = false;
+    QString t_1, t_ph, t_ox;
+    const QDateTime maintenant = nb_champs > 0 ? programme.horloge() : QDateTime();
+    for (int i = 1; i <= nb_champs; ++i) {
+        const QString champ = extrait_w(texte_recu, i, QLatin1Char('|'));
+        contexte.diagnostic.ligne_recue(champ, m, maintenant, rapport);
+        if (!heure_trouvee && compte_car_w(m.car_hms, champ) == m.nb_hms[1]) {
+            champ_heure = champ;
+            heure_trouvee = true;
+        }
+        if (contient(champ, repere1) && !contient(champ, exclusion))
+            t_1 = extrait_w(champ, 1, QLatin1Char(','));
+        if (contient(champ, texte_ph))
+            t_ph = texte_ph + QLatin1Char(' ') + extrait_w(champ, 2, QLatin1Char(' '));
+        if (contient(champ, texte_ox))
+            t_ox = texte_ox + QLatin1Char(' ') + extrait_w(champ, 2, QLatin1Char(' ')) +
+                   QStringLiteral(" %");
+    }
+    const QString groupe = t_1 + QLatin1Char(' ') + t_ph + QLatin1Char(' ') + t_ox;
+    if (!champ_heure.isEmpty() && !etat.arret) {
+        rapport.journal(QStringLiteral("_heure =<") + champ_heure + QLatin1Char('>'));
+        rapport.journal(QStringLiteral("_grand1=<") + groupe + QLatin1Char('>'));
+        contexte.texte_heure = vers_1252(champ_heure);
+        decode(programme, rapport, groupe, contexte);
+        champ_heure.clear();
+    }
+    rapport.texte("Form2.Label_nlecture", QString::number(etat.nb_lectures));
+    return etat.arret ? TSuite_caracteres::fin : TSuite_caracteres::lecture;
+}
+
+bool boucle_caracteres(TProgramme& programme, TRapport& rapport, TSource_caracteres& source) {
+    TLecteur_caracteres lecteur(programme, rapport);
+    for (;;) {
+        TSuite_caracteres suite;
+        attend(programme, 10);
+        if (lecteur.demo()) {
+            suite = lecteur.pas_demo();
+            if (!programme.reglages.demo_rapide) attend(programme, 960);
         } else {
+            QString texte;
             int nombre = 0;
-            if (!source.lit(texte_recu, nombre)) {
+            if (!source.lit(texte, nombre)) {
                 const QString raison = source.raison_fin();
                 if (!raison.isEmpty()) {
                     rapport.journal(QStringLiteral("  ") + raison);
                     rapport.message(raison);
                 }
-                break;
+                return false;
             }
-            if (nombre > 0) {
-                ++etat.nb_lectures;
-                rapport.journal(QString::number(nombre) + QStringLiteral(" caractères "));
-                rapport.journal(texte_recu);
-                remplace_car_w(QChar(13), QLatin1Char('|'), texte_recu);
-                remplace_car_w(QChar(10), QLatin1Char(' '), texte_recu);
-                remplace_car_w(QChar(230), QChar(181), texte_recu);
-                texte_recu = garde_car_min_w(30, texte_recu);
-                rapport.journal(texte_recu);
-            }
+            suite = lecteur.pas(std::move(texte), nombre);
         }
-        decompte_bouton_go(programme, rapport, legende_go);
-
-        if (texte_recu.contains(QLatin1Char(';'))) {
-            if (!demo && decrit_blocs_csv(programme.multimetre_actif, texte_recu)) {
-                // The instrument row describes these records: its reading mode takes over.
-                rapport.journal(QStringLiteral("CSV détecté, lecture <par chaîne de caractères et "
-                                               "CSV> et RTS activé"));
-                return true;
-            }
-            rapport.journal(QStringLiteral(
-                "CSV détecté, changer l'option vers <par chaîne de caractères et CSV>"));
-            rapport.message(QStringLiteral("CSV détecté, changer l'option vers <par chaîne de "
-                                           "caractères et CSV> ET RTS activé!"));
-            break;
-        }
-
-        // Fields 1 to m; the text after the last '|' is not a complete line yet.
-        const TMultimetre& m = programme.multimetre_actif;
-        const QString repere1 = depuis_1252(m.repere[1]);
-        const QString exclusion = depuis_1252(m.exclusion);
-        const QString texte_ph = texte_reglage(programme.reglages.texte_ph);
-        const QString texte_ox = texte_reglage(programme.reglages.texte_ox);
-        const int nb_champs = int(texte_recu.count(QLatin1Char('|')));
-        bool heure_trouvee = false;
-        QString t_1, t_ph, t_ox;
-        const QDateTime maintenant = nb_champs > 0 ? programme.horloge() : QDateTime();
-        for (int i = 1; i <= nb_champs; ++i) {
-            const QString champ = extrait_w(texte_recu, i, QLatin1Char('|'));
-            contexte.diagnostic.ligne_recue(champ, m, maintenant, rapport);
-            if (!heure_trouvee && compte_car_w(m.car_hms, champ) == m.nb_hms[1]) {
-                champ_heure = champ;
-                heure_trouvee = true;
-            }
-            if (contient(champ, repere1) && !contient(champ, exclusion))
-                t_1 = extrait_w(champ, 1, QLatin1Char(','));
-            if (contient(champ, texte_ph))
-                t_ph = texte_ph + QLatin1Char(' ') + extrait_w(champ, 2, QLatin1Char(' '));
-            if (contient(champ, texte_ox))
-                t_ox = texte_ox + QLatin1Char(' ') + extrait_w(champ, 2, QLatin1Char(' ')) +
-                       QStringLiteral(" %");
-        }
-        const QString groupe = t_1 + QLatin1Char(' ') + t_ph + QLatin1Char(' ') + t_ox;
-        if (!champ_heure.isEmpty() && !etat.arret) {
-            rapport.journal(QStringLiteral("_heure =<") + champ_heure + QLatin1Char('>'));
-            rapport.journal(QStringLiteral("_grand1=<") + groupe + QLatin1Char('>'));
-            contexte.texte_heure = vers_1252(champ_heure);
-            decode(programme, rapport, groupe, contexte);
-            champ_heure.clear();
-        }
-        rapport.texte("Form2.Label_nlecture", QString::number(etat.nb_lectures));
-    } while (!etat.arret);
-    return false;
+        if (suite == TSuite_caracteres::passe_aux_lignes) return true;
+        if (suite == TSuite_caracteres::fin) return false;
+    }
 }

@@ -22,32 +22,38 @@ QString nettoie(const QString& ligne) {
     return propre;
 }
 
-class TBoucle_lignes {
-public:
-    TBoucle_lignes(TProgramme& programme, TRapport& rapport)
-        : programme(programme), etat(programme.etat), rapport(rapport) {
-        nb_lignes_bloc =
-            etat.bloc_en_cours.isEmpty() ? 0 : int(etat.bloc_en_cours.count(QLatin1Char(';'))) + 1;
-    }
+} // namespace
 
-    void passe_csv(const QString& ligne);
-    void passe_simple(QString ligne);
+TLecteur_lignes::TLecteur_lignes(TProgramme& programme, TRapport& rapport)
+    : programme(programme), etat(programme.etat), rapport(rapport), en_cours(programme) {
+    etat.reprise = false;
+    etat.arret = false;
+    programme.tableau.actualise_multimetre(programme.multimetre_actif);
+    etat.nb_lectures = 0;
+    nb_lignes_bloc =
+        etat.bloc_en_cours.isEmpty() ? 0 : int(etat.bloc_en_cours.count(QLatin1Char(';'))) + 1;
+}
 
-    TContexte_decodage contexte;
-    TDecompte_go legende_go;
+void TLecteur_lignes::veille() {
+    if (programme.journal) programme.journal->veille(programme, rapport);
+    decompte_bouton_go(programme, rapport, legende_go);
+}
 
-private:
-    void ajoute_au_bloc(const QString& ligne);
-    void decode(const QString& ligne);
+bool TLecteur_lignes::pas(QString ligne) {
+    rapport.traite_evenements();
+    veille();
+    ligne = nettoie(ligne);
+    contexte.diagnostic.ligne_recue(ligne, programme.multimetre_actif, programme.horloge(),
+                                    rapport);
+    if (ligne.contains(QLatin1Char(';')))
+        passe_csv(ligne);
+    else
+        passe_simple(ligne);
+    rapport.texte("Form2.Label_nlecture", QString::number(etat.nb_lectures));
+    return !etat.arret;
+}
 
-    TProgramme& programme;
-    TEtat_acquisition& etat;
-    TRapport& rapport;
-    int nb_lignes_bloc = 0;
-    QList<QStringView> champs; // the fields of the latest block, room kept from one to the next
-};
-
-void TBoucle_lignes::ajoute_au_bloc(const QString& ligne) {
+void TLecteur_lignes::ajoute_au_bloc(const QString& ligne) {
     QString& bloc = etat.bloc_en_cours;
     if (bloc.isEmpty()) nb_lignes_bloc = 0;
     if (!bloc.isEmpty() && (nb_lignes_bloc >= bloc_max_lignes ||
@@ -66,7 +72,7 @@ void TBoucle_lignes::ajoute_au_bloc(const QString& ligne) {
     ++nb_lignes_bloc;
 }
 
-void TBoucle_lignes::decode(const QString& ligne) {
+void TLecteur_lignes::decode(const QString& ligne) {
     try {
         decode_enregistrement(programme, rapport, TVariante_decodeur::lignes, ligne, contexte);
     } catch (const ErreurConversion& erreur) {
@@ -82,7 +88,7 @@ void TBoucle_lignes::decode(const QString& ligne) {
 
 // An instrument that sends each record as several ';'-separated lines (WTW Multi 3430). The
 // line comes cleaned from the loop.
-void TBoucle_lignes::passe_csv(const QString& ligne) {
+void TLecteur_lignes::passe_csv(const QString& ligne) {
     const TReglages& reglages = programme.reglages;
     const TMultimetre& m = programme.multimetre_actif;
     rapport.journal(QString());
@@ -170,7 +176,7 @@ void TBoucle_lignes::passe_csv(const QString& ligne) {
 }
 
 // An instrument that sends a record as plain lines, one of which carries the time.
-void TBoucle_lignes::passe_simple(QString ligne) {
+void TLecteur_lignes::passe_simple(QString ligne) {
     if (ligne.isEmpty() || etat.arret) return;
     rapport.journal(ligne);
     if (!contient_hms_w(ligne)) {
@@ -209,39 +215,24 @@ void TBoucle_lignes::passe_simple(QString ligne) {
     decode(t_1 + QLatin1Char(' ') + t_ph + QLatin1Char(' ') + t_ox);
 }
 
-} // namespace
-
 void boucle_lignes(TProgramme& programme, TRapport& rapport, TSource_lignes& source) {
-    TEtat_acquisition& etat = programme.etat;
-    etat.reprise = false;
-    etat.arret = false;
-    const TBoucle_en_cours en_cours(programme);
-    programme.tableau.actualise_multimetre(programme.multimetre_actif);
-    etat.nb_lectures = 0;
-
-    TBoucle_lignes boucle(programme, rapport);
-    do {
-        rapport.traite_evenements();
-        if (programme.journal) programme.journal->veille(programme, rapport);
-        decompte_bouton_go(programme, rapport, boucle.legende_go);
+    TLecteur_lignes lecteur(programme, rapport);
+    for (;;) {
         QString ligne;
         if (!source.ligne_suivante(ligne)) {
-            const QString raison = source.raison_fin();
-            if (!raison.isEmpty()) {
-                rapport.journal(QStringLiteral("  ") + raison);
-                rapport.message(raison);
-            }
-            break;
+            rapport.traite_evenements();
+            lecteur.veille();
+            signale_fin(rapport, source.raison_fin());
+            return;
         }
-        ligne = nettoie(ligne);
-        boucle.contexte.diagnostic.ligne_recue(ligne, programme.multimetre_actif,
-                                               programme.horloge(), rapport);
-        if (ligne.contains(QLatin1Char(';')))
-            boucle.passe_csv(ligne);
-        else
-            boucle.passe_simple(ligne);
-        rapport.texte("Form2.Label_nlecture", QString::number(etat.nb_lectures));
-    } while (!etat.arret);
+        if (!lecteur.pas(std::move(ligne))) return;
+    }
+}
+
+void signale_fin(TRapport& rapport, const QString& raison) {
+    if (raison.isEmpty()) return;
+    rapport.journal(QStringLiteral("  ") + raison);
+    rapport.message(raison);
 }
 
 int controle_dates_bloc(const QString& bloc, QString& dates) {
@@ -285,14 +276,17 @@ void rejoue_lignes(TProgramme& programme, TRapport& rapport, QStringList lignes)
     rejoue(programme, rapport, source);
 }
 
-void rejoue(TProgramme& programme, TRapport& rapport, TSource_lignes& source) {
+namespace {
+// The running values and the decoded lines stay hidden while a log is replayed.
+const char* const pendant_relecture[] = {"Memo2", "Label_val_grand1", "Label_val_grand2",
+                                         "Label_zero", "Label_hauteur"};
+} // namespace
+
+void debut_relecture(TProgramme& programme, TRapport& rapport) {
     TEtat_acquisition& etat = programme.etat;
     etat.relecture = true;
     // Every line: the ones that hold no record (a log's preamble) are ignored by the decoder.
     etat.ligne_relecture = 0;
-    // The running values and the decoded lines stay hidden while the log is replayed.
-    static const char* const pendant_relecture[] = {"Memo2", "Label_val_grand1", "Label_val_grand2",
-                                                    "Label_zero", "Label_hauteur"};
     programme.stock.nb_mesures = 0;
     programme.lignes.efface();
     rapport.lignes_effacees();
@@ -301,9 +295,10 @@ void rejoue(TProgramme& programme, TRapport& rapport, TSource_lignes& source) {
     rapport.retrace();
     for (const char* objet : pendant_relecture)
         rapport.visible(objet, false);
+}
 
-    boucle_lignes(programme, rapport, source);
-
+void fin_relecture(TProgramme& programme, TRapport& rapport) {
+    TEtat_acquisition& etat = programme.etat;
     for (const char* objet : pendant_relecture)
         rapport.visible(objet, true);
     // The whole log is drawn to fit, as an opened file.
@@ -317,4 +312,10 @@ void rejoue(TProgramme& programme, TRapport& rapport, TSource_lignes& source) {
     rapport.retrace();
     // The replayed acquisition can be saved like a live one.
     rapport.actif("Button_stop", true);
+}
+
+void rejoue(TProgramme& programme, TRapport& rapport, TSource_lignes& source) {
+    debut_relecture(programme, rapport);
+    boucle_lignes(programme, rapport, source);
+    fin_relecture(programme, rapport);
 }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "acquisition/lance_acquisition.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
 #include <QTime>
 
 #include "acquisition/boucle_caracteres.h"
@@ -36,19 +34,8 @@ void passe_en_lecture_csv(TProgramme& programme, TRapport& rapport) {
     rapport.coche("Form2.CheckBox_RTS", true);
 }
 
-void attend(TProgramme& programme, TRapport& rapport, int millisecondes) {
-    if (programme.attente) {
-        programme.attente(millisecondes);
-        return;
-    }
-    // Short slices: the window answers during the waits of the port opening and the
-    // demonstration.
-    QDeadlineTimer fin(millisecondes < 0 ? 0 : millisecondes);
-    while (!fin.hasExpired()) {
-        rapport.traite_evenements();
-        const qint64 reste = fin.remainingTime();
-        if (reste > 0) QThread::msleep(static_cast<unsigned long>(qMin<qint64>(reste, 5)));
-    }
+void attend(TProgramme& programme, int millisecondes) {
+    if (programme.attente) programme.attente(millisecondes);
 }
 
 void decompte_bouton_go(const TProgramme& programme, TRapport& rapport, TDecompte_go& decompte) {

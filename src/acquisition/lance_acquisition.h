@@ -7,7 +7,7 @@
 #include "acquisition/rapport.h"
 #include "acquisition/sources.h"
 
-// Runs the loop of the reading mode: the line loop when reglages.lecture_csv is not 0, the
+// Runs the loop of the reading mode over sources that hand their text at once (a test, a file): the line loop when reglages.lecture_csv is not 0, the
 // character loop otherwise (demonstration included). Returns when the loop ends: true when the
 // character loop met ';' records of the active row and the reading mode changed to the line
 // mode (the caller opens the port again in that mode and goes on).
@@ -18,9 +18,9 @@ bool lance_acquisition(TProgramme& programme, TRapport& rapport, TSource_lignes&
 // parameters window.
 void passe_en_lecture_csv(TProgramme& programme, TRapport& rapport);
 
-// Waits `millisecondes` while the user interface keeps processing its events, or through
-// programme.attente when it is set.
-void attend(TProgramme& programme, TRapport& rapport, int millisecondes);
+// The waits of those loops go through programme.attente (nothing when it is not set): a test
+// sees them, the program itself never waits.
+void attend(TProgramme& programme, int millisecondes);
 
 // What a loop run remembers of the t0 button: the caption it last showed, and the start whose
 // count is over (the clock is not read again until a new count starts).

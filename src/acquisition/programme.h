@@ -47,8 +47,6 @@ struct TEtat_enregistrement {
     quint64 generation_fichier = 0;
 };
 
-// The two serial port modules (serie/ports_serie.h).
-struct TPorts_serie;
 // The journal of the running acquisition (acquisition/journal_acquisition.h).
 class TJournal_acquisition;
 
@@ -69,12 +67,8 @@ struct TProgramme {
     // The clock the decoder reads; tests replace it to get exact time steps.
     std::function<QDateTime()> horloge = [] { return regional::maintenant(); };
 
-    // Waits of the acquisition loops and of the port opening, in milliseconds. Empty: real waits
-    // that keep the user interface alive. Tests and the runner replace them.
+    // Waits of the loops over sources that hand their text at once (tests), in milliseconds.
     std::function<void(int millisecondes)> attente;
-
-    // The port modules, created at the first opening; they live as long as the program.
-    std::shared_ptr<TPorts_serie> ports;
 
     // The journal written as the points come; none in the tests of the core that do not ask
     // for one.

@@ -47,6 +47,20 @@ private:
     TEtat_acquisition& etat;
 };
 
+// The same over lines it keeps, the line "fin" added at their end (a log read whole).
+class TSource_lignes_relues : public TSource_lignes {
+public:
+    TSource_lignes_relues(QStringList lignes_du_journal, TEtat_acquisition& etat)
+        : lignes(std::move(lignes_du_journal)), relecture(lignes, etat) {
+        lignes.append(QStringLiteral("fin"));
+    }
+    bool ligne_suivante(QString& ligne) override { return relecture.ligne_suivante(ligne); }
+
+private:
+    QStringList lignes;
+    TSource_relecture relecture;
+};
+
 // A source that never gives anything (the demonstration needs no port).
 class TSource_muette : public TSource_lignes, public TSource_caracteres {
 public:

@@ -4,11 +4,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
-#include <QThread>
+#include <QTimer>
 #include <csignal>
 
 #ifdef Q_OS_UNIX
@@ -18,19 +19,17 @@
 #endif
 
 #include "acquisition/bilan.h"
-#include "acquisition/boucle_lignes.h"
 #include "acquisition/chargement_enregistrement.h"
 #include "acquisition/fichier_enregistrement.h"
 #include "acquisition/import_enregistreur.h"
 #include "acquisition/journal_acquisition.h"
-#include "acquisition/lance_acquisition.h"
 #include "acquisition/source_fichier.h"
 #include "acquisition/t0_apres_coup.h"
 #include "app/graphes_sans_fenetre.h"
 #include "app/rapport_execution.h"
 #include "parametres/fichiers_parametres.h"
 #include "parametres/instrument_actif.h"
-#include "serie/ouverture_com.h"
+#include "session/session.h"
 #include "trace/rapport_pdf.h"
 #include "trace/rendu_courbes.h"
 #include "util/cp1252.h"
@@ -152,8 +151,8 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
                        .arg(j.chemin, description_journal(j)));
 
     // The log is read as it is replayed, never held whole.
-    TSource_fichier_relecture relecture(programme.etat);
-    if (!options.rejouer.isEmpty() && !relecture.ouvre(options.rejouer)) {
+    auto relecture = std::make_unique<TSource_fichier_relecture>(programme.etat);
+    if (!options.rejouer.isEmpty() && !relecture->ouvre(options.rejouer)) {
         dit_erreur(QStringLiteral("impossible d'ouvrir le fichier %1").arg(options.rejouer));
         return 1;
     }
@@ -221,6 +220,16 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
 
     TSurveillance_signaux signaux;
     bool fin_anormale = false;
+    // The acquisition runs on the session's events until it ends; the signals and the duration
+    // are watched at each of its beats too.
+    TSession session(programme, rapport);
+    QObject::connect(&session, &TSession::veille, [&rapport] { rapport.controle_arret(); });
+    const auto jusqu_a_la_fin = [&session] {
+        if (!session.en_cours()) return;
+        QEventLoop boucle;
+        QObject::connect(&session, &TSession::terminee, &boucle, &QEventLoop::quit);
+        boucle.exec();
+    };
     if (options.demo >= 0) {
         // The demonstration as fast as it goes; its clock moves one second a pass, so that the
         // times, the tracing column and the area read as a one-second instrument.
@@ -229,31 +238,34 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
         reglages.lecture_csv = 0;
         rapport.instant_simule = QDateTime::currentDateTime();
         programme.horloge = [&rapport] { return rapport.instant_simule; };
-        programme.attente = [](int) {};
         programme.etat.heure_depart = programme.horloge();
-        ouvre_com_et_acquiert(programme, rapport);
+        session.pas_demo_ms = 0;
+        session.demarre();
+        jusqu_a_la_fin();
     } else if (rejoue) {
         reglages.mode_demo = false;
-        programme.attente = [](int) {};
         try {
             if (!options.rejouer.isEmpty())
-                ::rejoue(programme, rapport, relecture);
+                session.rejoue(std::move(relecture));
             else
-                rejoue_lignes(programme, rapport, lignes_relues);
+                session.rejoue(std::make_unique<TSource_lignes_relues>(std::move(lignes_relues),
+                                                                       programme.etat));
         } catch (const ErreurConversion& erreur) {
             dit_erreur(QStringLiteral("tableau des multimètres : ") + erreur.message());
             return 1;
         }
+        jusqu_a_la_fin();
     } else if (!options.port.isEmpty()) {
         reglages.mode_demo = false;
         programme.tableau.ecrit_cellule_active(vers_1252(options.port), "COMx", 0);
         programme.etat.heure_depart = programme.horloge();
         rapport.chrono.start();
-        if (!ouvre_com_et_acquiert(programme, rapport)) return 1;
-        // The loop only ends by itself when the port was lost or the instrument sends what this
-        // reading mode cannot read.
+        if (!session.demarre()) return 1;
+        jusqu_a_la_fin();
+        // The acquisition only ends by itself when the port was lost or the instrument sends
+        // what this reading mode cannot read.
         fin_anormale = rapport.raison_arret.isEmpty();
-        ferme_com_acquisition(programme, rapport);
+        session.ferme_com();
     }
 
     // t0 marked afterwards on a replayed log or an opened file that no acquisition continued.
@@ -292,14 +304,19 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
             dit_erreur(QStringLiteral("%1 ; nouvel essai chaque seconde pendant %2 s")
                            .arg(journal->texte_points(programme))
                            .arg(options.attente_disque));
+            // Tried again every 100 ms, the event loop running meanwhile (the signals).
             QElapsedTimer attente;
             attente.start();
             bool ecrit = false;
-            while (!signal_recu && attente.elapsed() < qint64(options.attente_disque * 1000)) {
-                QThread::msleep(100);
-                QCoreApplication::processEvents();
-                if ((ecrit = journal->rattrape(programme, rapport))) break;
-            }
+            QEventLoop boucle;
+            QTimer essai;
+            QObject::connect(&essai, &QTimer::timeout, [&] {
+                if (signal_recu || attente.elapsed() >= qint64(options.attente_disque * 1000) ||
+                    (ecrit = journal->rattrape(programme, rapport)))
+                    boucle.quit();
+            });
+            essai.start(options.attente_disque > 0 ? 100 : 0);
+            boucle.exec();
             if (!ecrit && !journal->rattrape(programme, rapport)) {
                 const QString secours = journal->ecrit_en_secours(programme, rapport);
                 if (secours.isEmpty()) {

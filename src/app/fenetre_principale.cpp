@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/fenetre_principale.h"
+#include "session/session.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,6 +94,8 @@ TForm1::TForm1(TProgramme& p, QWidget* parent) : QWidget(parent), programme(p) {
     rapport_fenetres = std::make_unique<TRapport_fenetres>(this, [this] { retrace_courbes(); });
     rapport_fenetres->boucle_active = [this] { return programme.etat.boucle_active; };
     rapport_fenetres->sur_dossier_disparu = [this](const QString&) { repertoire_disparu(); };
+    session = std::make_unique<TSession>(programme, rapport());
+    connect(session.get(), &TSession::terminee, this, [this] { fin_acquisition(); });
     Timer_journal = new QTimer(this);
     Timer_journal->setObjectName(QStringLiteral("Timer_journal"));
     Timer_journal->setInterval(TJournal_acquisition::periode_reprise_ms);
@@ -142,6 +145,7 @@ int TForm1::periode_sauvegarde() const {
 void TForm1::relie_fenetres(TForm2* parametres, TForm3* graphes) {
     form2 = parametres;
     form3 = graphes;
+    if (parametres) parametres->session = session.get();
     rapport_fenetres->relie_parametres(parametres);
     rapport_fenetres->point_graphes = nullptr;
     if (graphes) rapport_fenetres->point_graphes = [graphes] { graphes->ajoute_point_graphes(); };

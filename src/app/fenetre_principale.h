@@ -26,6 +26,7 @@ class TForm3;
 class TVue_image;
 class TPanneau_repertoire;
 class TRapport_fenetres;
+class TSession;
 
 // The main window: the run buttons, the large values, the tracer results and the live plot.
 class TForm1 : public QWidget {
@@ -178,7 +179,8 @@ private:
     void fin_de_question();
     void retour_pret(const QString& legende_start);
     void guide_souris(int x, int y);
-    void attend(int millisecondes);
+    // The mouse pointer moved one pixel every millisecond towards its target ("guidée").
+    QTimer* minuteur_souris = nullptr;
     void couleur_police(QWidget* controle, TCouleur couleur);
     void applique_couleur_fenetre(TCouleur couleur);
     void termine_programme();
@@ -230,6 +232,11 @@ private:
     TForm2* form2 = nullptr;
     TForm3* form3 = nullptr;
     std::unique_ptr<TRapport_fenetres> rapport_fenetres;
+    // The acquisition: Start, test COM, Stop, the parameters window's Open COM and the replays
+    // drive it; the window follows it by its signals.
+    std::unique_ptr<TSession> session;
+    // The acquisition has ended, whatever ended it: the window is ready for the next one.
+    void fin_acquisition();
 
     // The top band's controls end near x = 1150: the window is never made narrower.
     static constexpr int largeur_minimale = 1160;
@@ -256,6 +263,8 @@ private:
     bool repertoire_parti() const;
     // The exit is confirmed: the acquisition ends, the port closes.
     void arrete_avant_sortie();
+    // The window goes after `millisecondes`, time to read the question panel's last words.
+    void quitte_apres(int millisecondes);
 
 public:
     // One message or the area label made whole again after its text changed.

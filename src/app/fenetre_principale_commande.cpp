@@ -7,7 +7,6 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
@@ -31,7 +29,7 @@
 #include "parametres/fenetre/fenetre_parametres.h"
 #include "parametres/fichiers_parametres.h"
 #include "parametres/instrument_actif.h"
-#include "serie/ouverture_com.h"
+#include "session/session.h"
 #include "util/cp1252.h"
 
 namespace {
@@ -74,17 +72,6 @@ private:
 };
 } // namespace
 
-void TForm1::attend(int millisecondes) {
-    // The window keeps living while the program waits.
-    QElapsedTimer chrono;
-    chrono.start();
-    while (chrono.elapsed() < millisecondes) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(
-            std::min<qint64>(10, std::max<qint64>(0, millisecondes - chrono.elapsed())));
-    }
-}
-
 // ---- "test COM" ----
 void TForm1::Button_test_comClick() {
     if (Panel_dir->isVisible()) SpeedButton_valider_repertoireClick();
@@ -103,12 +90,10 @@ void TForm1::Button_test_comClick() {
         rapport().lignes_effacees();
         programme.lignes.principales.append(vers_1252(ligne_test_com));
         Memo2->appendPlainText(ligne_test_com);
-        purge_com(programme);
         surveille_acquisition(true);
-        const bool acquis = ouvre_com_et_acquiert(programme, rapport());
-        surveille_acquisition(false);
         // A port that cannot be opened leaves the window ready for another try.
-        if (!acquis) {
+        if (!session->teste_liaison()) {
+            surveille_acquisition(false);
             Button_test_com->setText(QStringLiteral("test COM"));
             retour_pret(Button_START->text());
         }
@@ -116,7 +101,7 @@ void TForm1::Button_test_comClick() {
         Button_test_com->setText(QStringLiteral("test COM"));
         Button_START->setEnabled(true);
         Button_stop->setEnabled(true);
-        ferme_com_acquisition(programme, rapport());
+        session->ferme_com();
     }
     programme.etat.heure_depart = QDateTime::currentDateTime();
 }
@@ -136,7 +121,6 @@ void TForm1::Button_STARTClick() {
         initialise_acquisition();
         efface_chiffres();
     }
-    purge_com(programme);
     Button_START->setText(QStringLiteral("Restart(base)"));
     Timer1->setInterval(periode_sauvegarde());
     if (programme.reglages.sauve_auto)
@@ -154,13 +138,19 @@ void TForm1::Button_STARTClick() {
     Button_go->setText(QStringLiteral("00:00:05"));
     _Button_go_tracage_Click_simule();
     surveille_acquisition(true);
-    const bool acquis = ouvre_com_et_acquiert(programme, rapport());
+    // A port that could not be opened leaves the window as it was before the click, ready for
+    // another try. Otherwise the click is over: the session reads on its own events.
+    if (!session->demarre()) {
+        fin_acquisition();
+        retour_pret(legende_start);
+    }
+}
+
+void TForm1::fin_acquisition() {
     surveille_acquisition(false);
-    // The loop has ended: there is no t0 left to mark. A port that could not be opened leaves
-    // the window as it was before the click, ready for another try.
+    // There is no t0 left to mark.
     t0_attendu = false;
     if (Panel_question->isVisible() && !SpeedButton_question->isVisible()) Panel_question->hide();
-    if (!acquis) retour_pret(legende_start);
 }
 
 void TForm1::retour_pret(const QString& legende_start) {
@@ -240,7 +230,7 @@ void TForm1::Button_goClick() {
 // ---- "Stop + save" ----
 void TForm1::Button_stopClick() {
     if (programme.reglages.save_sans_confirmation) {
-        programme.etat.arret = true;
+        session->arrete();
         enregistrer_donnees();
         ecrit_rapport_a_cote();
         // A loaded test saved before it was continued (its t0 marked afterwards) is still the one
@@ -282,7 +272,7 @@ void TForm1::Button_exit_Click() {
 void TForm1::SpeedButton_questionClick() {
     const QString question = SpeedButton_question->text();
     if (question == QStringLiteral("Stop + save")) {
-        programme.etat.arret = true;
+        session->arrete();
         enregistrer_donnees();
         ecrit_rapport_a_cote();
         Button_START->setEnabled(true);
@@ -298,7 +288,7 @@ void TForm1::SpeedButton_questionClick() {
         Panel_question->repaint();
         // The acquisition goes on until the operator has really left: "Ne pas quitter" after a
         // failed save returns to it as it was, the port open.
-        const bool acquisition_en_cours = programme.etat.boucle_active && !programme.etat.arret;
+        const bool acquisition_en_cours = session->en_cours();
         sortie_en_cours = true;
         enregistre_parametres(programme);
         if (programme.tableau_modifie) {
@@ -325,8 +315,7 @@ void TForm1::SpeedButton_questionClick() {
                 couleur_fond_panneau(Panel_question, couleur_panneau_question);
                 Panel_question->hide();
                 Button_stop->setEnabled(true);
-                if (!acquisition_en_cours || programme.etat.arret ||
-                    !programme.etat.boucle_active) {
+                if (!acquisition_en_cours || !session->en_cours()) {
                     Button_START->setEnabled(true);
                     Label_echec_sauvegarde->setText(QStringLiteral("acquisition arrêtée : ") +
                                                     Label_echec_sauvegarde->text());
@@ -335,18 +324,19 @@ void TForm1::SpeedButton_questionClick() {
                 return;
             }
             arrete_avant_sortie();
-            attend(programme.reglages.mode_demo ? 500 : 5000);
-        } else {
-            arrete_avant_sortie();
-            if (programme.journal) programme.journal->conclut(programme);
-            if (const QString deja = texte_rien_de_nouveau(); !deja.isEmpty()) {
-                // Time to read where the lines are before the window goes.
-                Label_mess->setText(deja);
-                Panel_question->resize(largeur_texte(deja, 641), Panel_question->height());
-                Label_mess->resize(Panel_question->width() - 32, Label_mess->height());
-                Panel_question->repaint();
-                attend(programme.reglages.mode_demo ? 500 : 2000);
-            }
+            // Time to read where the lines went before the window goes.
+            quitte_apres(programme.reglages.mode_demo ? 500 : 5000);
+            return;
+        }
+        arrete_avant_sortie();
+        if (programme.journal) programme.journal->conclut(programme);
+        if (const QString deja = texte_rien_de_nouveau(); !deja.isEmpty()) {
+            // Time to read where the lines are before the window goes.
+            Label_mess->setText(deja);
+            Panel_question->resize(largeur_texte(deja, 641), Panel_question->height());
+            Label_mess->resize(Panel_question->width() - 32, Label_mess->height());
+            quitte_apres(programme.reglages.mode_demo ? 500 : 2000);
+            return;
         }
         Panel_question->hide();
         termine_programme();
@@ -356,9 +346,15 @@ void TForm1::SpeedButton_questionClick() {
     }
 }
 
+void TForm1::quitte_apres(int millisecondes) {
+    QTimer::singleShot(millisecondes, this, [this] {
+        Panel_question->hide();
+        termine_programme();
+    });
+}
+
 void TForm1::arrete_avant_sortie() {
-    programme.etat.arret = true;
-    ferme_com_acquisition(programme, rapport());
+    session->ferme_com();
     // A record decoded while the port closed goes into the file too.
     const auto& lignes = programme.lignes.parametres;
     if (!lignes.isEmpty() && lignes.size() - 1 != programme.enregistrement.nb_enreg_sauves)
@@ -410,16 +406,28 @@ void TForm1::guide_souris(int x, int y) {
     case 2: // "saut"
         QCursor::setPos(x, y);
         break;
-    case 1: { // "guidée": one pixel at a time along the longer axis, stopping one step short
+    case 1: { // "guidée": one pixel a millisecond along the longer axis, stopping one step short
         const QPoint depart = QCursor::pos();
         const int dx = x - depart.x(), dy = y - depart.y();
         const int pas = std::max(std::abs(dx), std::abs(dy));
-        for (int k = 1; k < pas; ++k) {
-            const double f = double(k) / pas;
+        if (!minuteur_souris) {
+            minuteur_souris = new QTimer(this);
+            minuteur_souris->setInterval(1);
+        }
+        minuteur_souris->stop();
+        minuteur_souris->disconnect();
+        if (pas < 2) break;
+        auto k = std::make_shared<int>(0);
+        connect(minuteur_souris, &QTimer::timeout, this, [this, depart, dx, dy, pas, k] {
+            if (++*k >= pas) {
+                minuteur_souris->stop();
+                return;
+            }
+            const double f = double(*k) / pas;
             QCursor::setPos(depart.x() + int(std::lround(dx * f)),
                             depart.y() + int(std::lround(dy * f)));
-            attend(1);
-        }
+        });
+        minuteur_souris->start();
         break;
     }
     default: // "habituelle"

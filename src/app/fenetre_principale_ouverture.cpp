@@ -23,6 +23,7 @@
 #include "app/fenetre_principale.h"
 #include "app/question_3_boutons.h"
 #include "graphes/fenetre_graphes.h"
+#include "session/session.h"
 #include "util/cp1252.h"
 
 namespace {
@@ -270,7 +271,7 @@ void TForm1::charge_fichier_enregistrement(const QString& chemin, QList<QByteArr
 }
 
 void TForm1::relit_fichier_auto(const QString& nom, const QList<QByteArray>& lignes, int longueur) {
-    TCurseur_attente attente;
+    auto attente = std::make_shared<TCurseur_attente>();
     Label22->setText(nom);
     colore(Label22, couleur_texte(CheckBox_y2));
     QStringList texte;
@@ -285,10 +286,15 @@ void TForm1::relit_fichier_auto(const QString& nom, const QList<QByteArray>& lig
     // No acquisition can start while the log is replayed.
     const bool start_actif = Button_START->isEnabled();
     Button_START->setEnabled(false);
-    rejoue_lignes(programme, rapport(), std::move(texte));
-    Button_START->setEnabled(start_actif);
-    Label_nmax_nf->hide();
-    colore(Label22, couleur_texte(Label19));
+    // The session replays it in slices; the window answers meanwhile.
+    auto fin = std::make_shared<QMetaObject::Connection>();
+    *fin = connect(session.get(), &TSession::terminee, this, [this, fin, attente, start_actif] {
+        disconnect(*fin);
+        Button_START->setEnabled(start_actif);
+        Label_nmax_nf->hide();
+        colore(Label22, couleur_texte(Label19));
+    });
+    session->rejoue(std::make_unique<TSource_lignes_relues>(std::move(texte), programme.etat));
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* e) {

@@ -37,9 +37,9 @@ bool ecrit_image(TProgramme& programme, const TOptions& options, QString& erreur
     fenetre.element_calcul(options.calcul_graphe)->click();
     fenetre.show();
     fenetre.affiche_maintenant();
-    // The charts lay their axes out in the event loop.
+    // The charts lay their axes out on the layout requests they post.
     for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
     const QPixmap image = fenetre.grab();
     if (image.save(options.image_graphes, "PNG")) return true;
     erreur = QStringLiteral("impossible d'écrire l'image %1").arg(options.image_graphes);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/rapport_execution.h"
 
-#include <QCoreApplication>
 #include <QTextStream>
 #include <cstring>
 
@@ -37,12 +36,13 @@ void TRapport_execution::evenement_liaison(const QString& texte) {
     dit_erreur(texte);
 }
 
+void TRapport_execution::controle_arret() {
+    if (signal_recu) arrete(QStringLiteral("interrompu"));
+    if (options.duree >= 0 && chrono.isValid() && chrono.elapsed() >= options.duree * 1000)
+        arrete(QStringLiteral("durée"));
+}
+
 void TRapport_execution::traite_evenements() {
-    constexpr int intervalle_evenements_ms = 20;
-    if (!depuis_evenements.isValid() || depuis_evenements.elapsed() >= intervalle_evenements_ms) {
-        QCoreApplication::processEvents();
-        depuis_evenements.start();
-    }
     TEtat_acquisition& etat = programme.etat;
     const std::int32_t n = programme.stock.nb_mesures;
     // Live only: a replayed log or an opened file gets its t0 afterwards, at a point's instant.

@@ -33,7 +33,10 @@ public:
     // The link lost and back, on the error output: a run left alone must tell why it waits.
     void evenement_liaison(const QString& texte) override;
     void message(const QString& texte) override;
+    // At each pass of the acquisition: t0 and the stop the options ask for.
     void traite_evenements() override;
+    // At each beat of the session's watch too: the signals and the duration.
+    void controle_arret();
 
     void arrete(const QString& raison);
 
@@ -44,9 +47,4 @@ public:
     int passages = 0;
     QDateTime instant_simule;
     QString raison_arret; // empty when the loop ended on its own
-
-private:
-    // Qt's events (the signal pipe) are handled every few tens of milliseconds, not at every
-    // line: a replay passes hundreds of thousands of lines a second.
-    QElapsedTimer depuis_evenements;
 };

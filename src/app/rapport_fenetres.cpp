@@ -17,8 +17,6 @@ namespace {
 
 // The shortest time between two redraws during a loop: about what a screen shows in a frame.
 constexpr int periode_affichage_ms = 25;
-// The events are handled at least this often during a loop.
-constexpr int periode_evenements_ms = 20;
 
 } // namespace
 
@@ -179,16 +177,6 @@ void TRapport_fenetres::retrace() {
         affiche_en_attente();
 }
 
-void TRapport_fenetres::traite_evenements() {
-    // A loop calls this at every line or slice of its waits: handling the events (painting the
-    // changed labels among them) every few milliseconds keeps the window as responsive.
-    if (retarde() && depuis_evenements.isValid() &&
-        depuis_evenements.elapsed() < periode_evenements_ms)
-        return;
-    depuis_evenements.start();
-    QApplication::processEvents();
-}
-
 void TRapport_fenetres::avertissement(const QString& texte) {
     if (auto* l = qobject_cast<QLabel*>(controle("Label_echec_sauvegarde"))) {
         l->setText(texte);
@@ -202,5 +190,17 @@ void TRapport_fenetres::avertissement(const QString& texte) {
 
 void TRapport_fenetres::message(const QString& texte) {
     affiche_en_attente();
+    if (retarde() && form1) {
+        // Told from inside an acquisition's pass: the box opens once the pass is over, the
+        // reading goes on behind it.
+        QPointer<QWidget> fenetre = form1;
+        QMetaObject::invokeMethod(
+            form1,
+            [fenetre, texte] {
+                QMessageBox::information(fenetre, QStringLiteral("Probelog"), texte);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     QMessageBox::information(form1, QStringLiteral("Probelog"), texte);
 }

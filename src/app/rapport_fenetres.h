@@ -19,10 +19,10 @@ class QPlainTextEdit;
 // The report shown in the windows: a control named "X" is the main window's, "Form2.X" the
 // parameters window's. Journal lines go to both journal memos (emptied past 100 lines), decoded
 // lines to both decoded-line memos.
-// While a loop runs, the window shows no more than the screen can: the plot is redrawn at most
-// once a frame (less often when a redraw of a long test costs more), the memos receive their
-// lines in one go at the same pace and the events are handled every few milliseconds. Outside a
-// loop, and whenever the loop ends or asks something of the operator, everything shows at once.
+// While an acquisition runs, the window shows no more than the screen can: the plot is redrawn at
+// most once a frame (less often when a redraw of a long test costs more), the memos receive their
+// lines in one go at the same pace. Otherwise, and whenever the acquisition ends or asks
+// something of the operator, everything shows at once.
 class TRapport_fenetres : public TRapport {
 public:
     TRapport_fenetres(QWidget* form1, std::function<void()> retrace);
@@ -37,7 +37,6 @@ public:
     void lignes_effacees() override;
     void journal(const QString& ligne) override;
     void retrace() override;
-    void traite_evenements() override;
     void message(const QString& texte) override;
     void avertissement(const QString& texte) override;
     void point_ajoute(std::int32_t n, const TMesure& point) override;
@@ -82,5 +81,4 @@ private:
     QTimer minuteur;
     // How long the latest redraw took: the next one waits twenty times as long at least.
     qint64 duree_retrace_ms = 0;
-    QElapsedTimer depuis_evenements;
 };

@@ -58,8 +58,13 @@ public:
 
     std::function<void()> pendant_attente;
 
-private:
+    // The port itself, for reading it as its data come (its signals).
+    QSerialPort& serie() { return port; }
+    // After an error of the port: true when it is a failure of the link (the reason in panne(),
+    // the port closed).
     bool verifie_panne();
+
+private:
 
     QSerialPort port;
     QString derniere_erreur;

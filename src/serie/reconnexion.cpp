@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serie/reconnexion.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
-
 #include "acquisition/rapport.h"
 
 QString texte_attente_liaison(const QString& raison) {
@@ -30,28 +27,26 @@ void TReconnexion::affiche_duree() {
         QStringLiteral("liaison perdue : attente du multimètre depuis %1 s").arg(secondes));
 }
 
-void TReconnexion::patiente(const QString& panne) {
-    if (!attente.isValid()) {
-        attente.start();
-        dernier_essai.start();
-        secondes_affichees = -1;
-        rapport.evenement_liaison(texte_attente_liaison(panne));
-        affiche_duree();
-        rapport.visible("Label_liaison", true);
-    }
-    // The user interface keeps answering while the program waits: Stop ends the acquisition.
-    QDeadlineTimer fin(100);
-    while (!fin.hasExpired()) {
-        rapport.traite_evenements();
-        QThread::msleep(10);
-    }
-    affiche_duree();
-    if (!dernier_essai.hasExpired(periode_essai_ms)) return;
+void TReconnexion::commence(const QString& panne) {
+    if (attente.isValid()) return;
+    attente.start();
     dernier_essai.start();
-    if (!rouvre()) return;
+    secondes_affichees = -1;
+    rapport.evenement_liaison(texte_attente_liaison(panne));
+    affiche_duree();
+    rapport.visible("Label_liaison", true);
+}
+
+bool TReconnexion::essaie() {
+    if (!attente.isValid()) return true;
+    affiche_duree();
+    if (!dernier_essai.hasExpired(periode_essai_ms)) return false;
+    dernier_essai.start();
+    if (!rouvre()) return false;
     const double secondes = attente.elapsed() / 1000.0;
     attente.invalidate();
     rapport.evenement_liaison(QStringLiteral("liaison rétablie après %1 s : l'acquisition continue")
                                   .arg(QString::number(secondes, 'f', 1)));
     rapport.visible("Label_liaison", false);
+    return true;
 }

@@ -24,9 +24,11 @@ public:
     TReconnexion(const TReconnexion&) = delete;
     TReconnexion& operator=(const TReconnexion&) = delete;
 
-    // The port is lost (`panne`: why) or still lost: waits a little, tries the port again once a
-    // second has passed since the previous try, and keeps the window's state up to date.
-    void patiente(const QString& panne);
+    // The port is lost (`panne`: why): the wait begins, the journal and the window say so.
+    void commence(const QString& panne);
+    // A beat of the wait: the time shown moves on, and the port is tried again once a second has
+    // passed since the previous try. True when it answered: the wait is over.
+    bool essaie();
     bool en_attente() const { return attente.isValid(); }
     // Called once a second of the wait: the window's clocks keep running.
     std::function<void()> chaque_seconde;

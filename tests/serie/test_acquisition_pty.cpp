@@ -6,6 +6,7 @@
 #include "acquisition/rapport_memoire.h"
 #include "outils_serie.h"
 #include "serie/liaison_serie.h"
+#include "outils_session.h"
 #include "serie/ouverture_com.h"
 #include "util/cp1252.h"
 

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -11,9 +13,8 @@
 #include "outils_serie.h"
 #include "outils_tests.h"
 #include "serie/config_com.h"
+#include "serie/lecture_port.h"
 #include "serie/liaison_serie.h"
-#include "serie/port_ligne.h"
-#include "serie/port_min.h"
 
 namespace {
 
@@ -80,41 +81,58 @@ TEST(Config_com, VitessePariteDonneesEtStop) {
     }
 }
 
+// The reader on the program's end of a pseudo-terminal pair; what it hands over is collected
+// as it comes.
 class Port_pty : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(paire.demarre()) << "socat"; }
+    void SetUp() override {
+        ASSERT_TRUE(paire.demarre()) << "socat";
+        QObject::connect(&lecture, &TLecture_port::ligne_recue,
+                         [this](const QString& l) { lignes.append(l); });
+        QObject::connect(&lecture, &TLecture_port::texte_recu, [this](const QString& t, int n) {
+            textes.append(t);
+            nombres.append(n);
+        });
+        QObject::connect(&lecture, &TLecture_port::perdu, [this](const QString& r) { raison = r; });
+    }
+    // Lets the event loop run until `condition` holds (at most 5 s).
+    static bool attend_que(const std::function<bool()>& condition) {
+        QDeadlineTimer limite(5000);
+        while (!condition() && !limite.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return condition();
+    }
     Paire_pty paire;
+    TLecture_port lecture;
+    QStringList lignes, textes;
+    QList<int> nombres;
+    QString raison;
 };
 
-TEST_F(Port_pty, LigneJusquAuRetourChariot) {
-    TPort_ligne port;
-    ASSERT_TRUE(port.ouvre_com(paire.config()));
-    port.regle_timeouts_com(200);
+TEST_F(Port_pty, LigneJusquAuRetourChariotOuAuSilence) {
+    ASSERT_TRUE(lecture.ouvre(paire.config(), TLecture_port::TDecoupage::lignes, 200));
     // A pseudo-terminal has no modem lines: refused without harm.
-    port.dtr_com(true);
-    port.rts_com(true);
+    lecture.port().dtr(true);
+    lecture.port().rts(true);
     paire.envoie("abc\r\ndef\r");
-    EXPECT_EQ(port.lit_ligne_com(), QByteArray("abc"));
-    EXPECT_EQ(port.lit_ligne_com(), QByteArray("\ndef"));
-    EXPECT_EQ(port.lit_ligne_com(), QByteArray());
-    EXPECT_EQ(port.lit_octet_com(), -1);
-    // A line cut by the time-out comes as it is, its end with the next read.
+    ASSERT_TRUE(attend_que([this] { return lignes.size() >= 2; }));
+    EXPECT_EQ(lignes, (QStringList{QStringLiteral("abc"), QStringLiteral("\ndef")}));
+    // A line whose end does not come is handed over once the line has been quiet.
     paire.envoie("gh");
-    EXPECT_EQ(port.lit_ligne_com(), QByteArray("gh"));
+    ASSERT_TRUE(attend_que([this] { return lignes.size() >= 3; }));
+    EXPECT_EQ(lignes.at(2), QStringLiteral("gh"));
+    // Windows-1252 read.
     paire.envoie(QByteArray("\xe6S\r", 3));
-    EXPECT_EQ(port.lit_ligne_com(), QByteArray("\xe6S"));
-    port.ferme_com();
-    EXPECT_FALSE(port.ouvert());
-    EXPECT_EQ(port.lit_octet_com(), -1);
+    ASSERT_TRUE(attend_que([this] { return lignes.size() >= 4; }));
+    EXPECT_EQ(lignes.at(3), QStringLiteral("\u00e6S"));
+    lecture.ferme();
+    EXPECT_FALSE(lecture.ouvert());
+    EXPECT_TRUE(raison.isEmpty());
 }
 
 TEST_F(Port_pty, ToutJusquAuSilence) {
-    TPort_min port;
-    ASSERT_TRUE(port.ouvre_com_min(paire.config()));
-    EXPECT_TRUE(port.com_min_ouvert());
-    QString texte = QStringLiteral("x");
-    EXPECT_EQ(port.lit_car_com_min(texte), 0);
-    EXPECT_TRUE(texte.isEmpty());
+    ASSERT_TRUE(lecture.ouvre(paire.config(), TLecture_port::TDecoupage::caracteres,
+                              TLecture_port::silence_caracteres_ms));
     struct Cas {
         QByteArray envoye;
         const char* texte;
@@ -128,56 +146,68 @@ TEST_F(Port_pty, ToutJusquAuSilence) {
          32},
     };
     for (const Cas& c : cas) {
+        const qsizetype avant = textes.size();
         paire.envoie(c.envoye);
-        EXPECT_EQ(port.lit_car_com_min(texte), c.nombre);
-        EXPECT_EQ(texte, QString::fromUtf8(c.texte));
+        ASSERT_TRUE(attend_que([&] { return textes.size() > avant; })) << c.texte;
+        EXPECT_EQ(textes.last(), QString::fromUtf8(c.texte));
+        EXPECT_EQ(nombres.last(), c.nombre);
     }
-    // Two records with a quiet line between them come in two reads.
+    // Two records with a quiet line between them come in two pieces.
+    textes.clear();
+    nombres.clear();
     paire.simule({{0, "R1\r\n"}, {400, "R2\r\n"}});
-    EXPECT_EQ(port.lit_car_com_min(texte), 4);
-    EXPECT_EQ(texte, QStringLiteral("R1"));
-    int nombre = 0;
-    for (int i = 0; i < 20 && nombre == 0; ++i)
-        nombre = port.lit_car_com_min(texte);
-    EXPECT_EQ(nombre, 4);
-    EXPECT_EQ(texte, QStringLiteral("R2"));
+    ASSERT_TRUE(attend_que([this] { return textes.size() >= 2; }));
     paire.arrete_simulateur();
+    EXPECT_EQ(textes, (QStringList{QStringLiteral("R1"), QStringLiteral("R2")}));
+    EXPECT_EQ(nombres, (QList<int>{4, 4}));
 }
 
-TEST_F(Port_pty, LesAttentesRendentLaMainEtSArretentSiLePortEstFerme) {
-    TPort_ligne port;
-    ASSERT_TRUE(port.ouvre_com(paire.config()));
-    port.regle_timeouts_com(2000);
-    int appels = 0;
-    port.port().pendant_attente = [&] {
-        if (++appels == 3) port.ferme_com(); // "Close COM" clicked during the read
-    };
-    EXPECT_EQ(port.lit_octet_com(), -1);
-    EXPECT_EQ(appels, 3);
-    EXPECT_TRUE(port.port().panne().isEmpty());
+TEST_F(Port_pty, UnFluxSansSilenceVientParMorceaux) {
+    ASSERT_TRUE(lecture.ouvre(paire.config(), TLecture_port::TDecoupage::lignes, 200));
+    const QByteArray longue(TLecture_port::longueur_max + 10, 'x');
+    // Sent from the instrument's thread: a pseudo-terminal holds less than that.
+    paire.simule({{0, longue + "\r"}});
+    ASSERT_TRUE(attend_que([this] { return lignes.size() >= 2; }));
+    paire.arrete_simulateur();
+    EXPECT_EQ(lignes.at(0).size(), TLecture_port::longueur_max);
+    EXPECT_EQ(lignes.at(1).size(), 10);
 }
 
 TEST_F(Port_pty, CablePendantUneLecture) {
-    TPort_min port;
-    ASSERT_TRUE(port.ouvre_com_min(paire.config()));
-    paire.simule({{0, "R1\r\n"}, {300, ""}}, [this] { paire.coupe(); });
-    QString texte;
-    EXPECT_EQ(port.lit_car_com_min(texte), 4);
-    for (int i = 0; i < 50 && port.com_min_ouvert(); ++i)
-        port.lit_car_com_min(texte);
-    paire.arrete_simulateur();
-    EXPECT_FALSE(port.com_min_ouvert());
-    EXPECT_FALSE(port.port().panne().isEmpty());
+    for (auto decoupage :
+         {TLecture_port::TDecoupage::caracteres, TLecture_port::TDecoupage::lignes}) {
+        SCOPED_TRACE(int(decoupage));
+        if (decoupage == TLecture_port::TDecoupage::lignes) {
+            ASSERT_TRUE(paire.demarre());
+        }
+        lignes.clear();
+        textes.clear();
+        raison.clear();
+        ASSERT_TRUE(lecture.ouvre(paire.config(), decoupage, 110));
+        paire.simule({{0, "R1\r\n"}, {300, ""}}, [this] { paire.coupe(); });
+        ASSERT_TRUE(attend_que([this] { return !raison.isEmpty(); }));
+        paire.arrete_simulateur();
+        EXPECT_FALSE(lecture.ouvert());
+        EXPECT_EQ(lecture.port().panne(), raison);
+        // What came before the failure was handed over.
+        if (decoupage == TLecture_port::TDecoupage::caracteres) {
+            EXPECT_EQ(textes.value(0), QStringLiteral("R1"));
+        } else {
+            // The line feed after R1's end comes alone once the line fell quiet.
+            EXPECT_EQ(lignes, (QStringList{QStringLiteral("R1"), QStringLiteral("\n")}));
+        }
+    }
 }
 
 TEST(Port_absent, OuvertureRefuseeAvecLaRaison) {
-    TPort_ligne ligne;
-    EXPECT_FALSE(ligne.ouvre_com("/nulle/part/tty: bauds=9600 parity=N data=8 stop=1"));
-    EXPECT_FALSE(ligne.port().erreur().isEmpty());
-    TPort_min min;
-    EXPECT_FALSE(min.ouvre_com_min("COMx: bauds=9600 parity=N data=8 stop=1"));
-    EXPECT_EQ(min.erreur(), QStringLiteral("'x' n'est pas une valeur entière correcte"));
-    EXPECT_FALSE(min.com_min_ouvert());
+    TLecture_port lecture;
+    EXPECT_FALSE(lecture.ouvre("/nulle/part/tty: bauds=9600 parity=N data=8 stop=1",
+                               TLecture_port::TDecoupage::lignes, 10));
+    EXPECT_FALSE(lecture.erreur().isEmpty());
+    EXPECT_FALSE(lecture.ouvre("COMx: bauds=9600 parity=N data=8 stop=1",
+                               TLecture_port::TDecoupage::caracteres, 110));
+    EXPECT_EQ(lecture.erreur(), QStringLiteral("'x' n'est pas une valeur entière correcte"));
+    EXPECT_FALSE(lecture.ouvert());
 }
 
 // A port the system refuses: on Linux, when the device file is closed to the user, the message

@@ -1011,11 +1011,11 @@ void TForm2::Button_exempleClick() {
 // Serial port and outside tools
 
 void TForm2::Button_openCOM_readClick() {
-    ouvre_com_et_acquiert(programme, rapport());
+    if (session) session->demarre();
 }
 
 void TForm2::Button_close_COM_Click() {
-    ferme_com_acquisition(programme, rapport());
+    if (session) session->ferme_com();
 }
 
 void TForm2::Button1Click() {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "acquisition/programme.h"
+#include "session/session.h"
 
 class QCheckBox;
 class QComboBox;
@@ -28,6 +29,9 @@ class TForm2 : public QWidget {
     Q_OBJECT
 public:
     TForm2(TProgramme& programme, TForm1& form1, QWidget* parent = nullptr);
+
+    // The acquisition that "Open COM" starts and "Close COM" ends (the main window's).
+    TSession* session = nullptr;
     ~TForm2() override; // FormDestroy: saves the table and the settings
 
     // The main window's "Paramètres": hides this window when shown, else shows it with focus.
