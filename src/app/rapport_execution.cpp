@@ -38,6 +38,8 @@ void TRapport_execution::evenement_liaison(const QString& texte) {
 
 void TRapport_execution::controle_arret() {
     if (signal_recu) arrete(QStringLiteral("interrompu"));
+    if (options.points >= 0 && programme.stock.nb_mesures >= options.points)
+        arrete(QStringLiteral("points"));
     if (options.duree >= 0 && chrono.isValid() && chrono.elapsed() >= options.duree * 1000)
         arrete(QStringLiteral("durée"));
 }
