@@ -118,6 +118,7 @@ TForm1::TForm1(TProgramme& p, QWidget* parent) : QWidget(parent), programme(p) {
     resize(1696, 754);
     setAutoFillBackground(true);
     construit_controles();
+    rapport_fenetres->relie_principale(this);
 
     // 4. The acquisition reset.
     initialise_acquisition();
@@ -143,6 +144,7 @@ void TForm1::relie_fenetres(TForm2* parametres, TForm3* graphes) {
     form2 = parametres;
     form3 = graphes;
     rapport_fenetres->relie_parametres(parametres);
+    rapport_fenetres->relie_graphes(graphes);
     rapport_fenetres->point_graphes = nullptr;
     if (graphes) rapport_fenetres->point_graphes = [graphes] { graphes->ajoute_point_graphes(); };
     // The quantity colours of display mode 0, as the parameters window made them active.
@@ -446,7 +448,8 @@ void TForm1::construit_panneau_courbes() {
     Label21->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Panel_message->hide();
     // Why nothing decodes: over the top of the empty plot, gone with the first point.
-    auto* diagnostic = cree<QLabel>(Panel1, "Label_diagnostic", 60, 30, 1100, 72);
+    auto* diagnostic = Label_diagnostic =
+        cree<QLabel>(Panel1, "Label_diagnostic", 60, 30, 1100, 72);
     diagnostic->setFont(police(14));
     diagnostic->setWordWrap(true);
     diagnostic->setAlignment(Qt::AlignLeft | Qt::AlignTop);

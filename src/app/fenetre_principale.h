@@ -346,6 +346,7 @@ public:
     QLabel* Label_grandeur2 = nullptr;
     QFrame* Panel_message = nullptr;
     QLabel* Label21 = nullptr;
+    QLabel* Label_diagnostic = nullptr; // why the lines received give no point
     QPlainTextEdit* Memo3 = nullptr;
     QLabel* Label_nmax_nf = nullptr;
 

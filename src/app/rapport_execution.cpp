@@ -28,6 +28,24 @@ void TRapport_execution::texte(const char* objet, const QString& t) {
     if (garde_texte(objet)) TRapport_memoire::texte(objet, t);
 }
 
+void TRapport_execution::montre(const TResultats_traceur& r) {
+    prend(resultats.zero, r.zero);
+    prend(resultats.hauteur, r.hauteur);
+    // The summary of execution_sans_fenetre.cpp reads them by their labels' names until it
+    // reads the records.
+    if (r.zero) textes.insert(QStringLiteral("Label_zero"), *r.zero);
+    if (r.hauteur) textes.insert(QStringLiteral("Label_hauteur"), *r.hauteur);
+}
+
+void TRapport_execution::montre(const TAxes& a) {
+    const TAxe& y1 = a.y[1];
+    prend(axes.y[1].max_lu, y1.max_lu);
+    prend(axes.y[1].min_lu, y1.min_lu);
+    // As above.
+    if (y1.max_lu) textes.insert(QStringLiteral("Label_y1_max_lu"), *y1.max_lu);
+    if (y1.min_lu) textes.insert(QStringLiteral("Label_y1_min_lu"), *y1.min_lu);
+}
+
 void TRapport_execution::message(const QString& texte) {
     TRapport_memoire::message(texte);
     dit_erreur(texte);

@@ -22,6 +22,7 @@ struct TFenetre_memos {
         journal->setObjectName(QStringLiteral("Memo1"));
         decodees->setObjectName(QStringLiteral("Memo2"));
         rapport.boucle_active = [this] { return en_boucle; };
+        rapport.relie_memos(journal, decodees);
     }
 };
 
