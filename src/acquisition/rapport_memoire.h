@@ -8,6 +8,11 @@
 #include "acquisition/rapport.h"
 #include "util/journal.h"
 
+// The text of a record's field, empty when none was shown.
+inline QString texte_montre(const std::optional<QString>& champ) {
+    return champ.value_or(QString());
+}
+
 // A report kept in memory: the latest of every record shown, the journal, the messages.
 // The command-line runner and the tests use it where the windows would show things.
 class TRapport_memoire : public TRapport {

@@ -152,12 +152,26 @@ void TForm1::relie_fenetres(TForm2* parametres, TForm3* graphes) {
     couleur_normale[2] = programme.multimetre_actif.couleur[2];
 }
 
-TRapport& TForm1::rapport() {
-    return *rapport_fenetres;
+TLiens_principale TForm1::liens_parametres() {
+    TLiens_principale liens;
+    liens.rapport = [this]() -> TRapport& { return rapport(); };
+    liens.retrace_courbes = [this] { retrace_courbes(); };
+    liens.montre = [this] {
+        show();
+        raise();
+        activateWindow();
+    };
+    liens.applique_reglages = [this] { applique_reglages(); };
+    liens.actualise_affichage_multimetre = [this] { actualise_affichage_multimetre(); };
+    liens.repertoire = [this] { return Edit_repertoire->text(); };
+    liens.demo = [this] { return CheckBox_demo->isChecked(); };
+    liens.coche_demo = [this](bool coche) { CheckBox_demo->setChecked(coche); };
+    liens.active_graphiques = [this](bool actif) { Button1->setEnabled(actif); };
+    return liens;
 }
 
-QWidget* TForm1::fenetre_parametres() const {
-    return form2;
+TRapport& TForm1::rapport() {
+    return *rapport_fenetres;
 }
 
 const QImage& TForm1::image_courbes() const {
@@ -676,18 +690,13 @@ void TForm1::FormActivate() {
                 QMessageBox::Yes) {
                 programme.reglages.signe_decimal_fichier = 1 - signe_fichier;
                 // The parameters window's radio group shows the new sign.
-                QWidget* f2 = fenetre_parametres();
-                if (QWidget* groupe =
-                        f2 ? f2->findChild<QWidget*>(QStringLiteral("RadioGroup_signe_decimal"))
-                           : nullptr) {
-                    const auto boutons = groupe->findChildren<QRadioButton*>();
-                    if (boutons.size() > programme.reglages.signe_decimal_fichier)
-                        boutons[programme.reglages.signe_decimal_fichier]->setChecked(true);
-                }
-            } else if (QLabel* l = fenetre_parametres() ? fenetre_parametres()->findChild<QLabel*>(
-                                                              QStringLiteral("Label2"))
-                                                        : nullptr) {
-                l->setStyleSheet(QStringLiteral("color: red;"));
+                if (form2)
+                    (programme.reglages.signe_decimal_fichier == 1 ? form2->RadioButton_point
+                                                                   : form2->RadioButton_virgule)
+                        ->setChecked(true);
+            } else if (form2) {
+                // Its PC's sign stands out.
+                form2->Label2->setStyleSheet(QStringLiteral("color: red;"));
             }
         }
     }

@@ -62,7 +62,7 @@ protected:
         ASSERT_EQ(
             enregistre_tableau(programme.tableau, chemin_fichier_tableau(programme), TDemande()),
             TEnregistrement::enregistre);
-        form2 = std::make_unique<TForm2>(programme, *form1);
+        form2 = std::make_unique<TForm2>(programme, form1->liens_parametres());
         form3 = std::make_unique<TForm3>(programme, form1.get());
         form1->relie_fenetres(form2.get(), form3.get());
     }

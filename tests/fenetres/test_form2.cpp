@@ -117,7 +117,7 @@ protected:
     // The windows in the program's order; the settings and table files are those of `dossier`.
     void cree() {
         form1 = std::make_unique<TForm1>(programme);
-        form2 = std::make_unique<TForm2>(programme, *form1);
+        form2 = std::make_unique<TForm2>(programme, form1->liens_parametres());
         form1->relie_fenetres(form2.get(), nullptr);
     }
     void detruit() {
