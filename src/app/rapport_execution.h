@@ -35,8 +35,7 @@ public:
     void montre(const TCommandes&) override {}
     void montre(const TMode_lecture&) override {}
 
-    static bool garde_texte(const char* objet);
-    void texte(const char* objet, const QString& t) override;
+    void texte(const char*, const QString&) override {}
     void visible(const char*, bool) override {}
     void couleur_texte(const char*, TCouleur) override {}
     void actif(const char*, bool) override {}
