@@ -167,6 +167,13 @@ TLiens_principale TForm1::liens_parametres() {
     liens.demo = [this] { return CheckBox_demo->isChecked(); };
     liens.coche_demo = [this](bool coche) { CheckBox_demo->setChecked(coche); };
     liens.active_graphiques = [this](bool actif) { Button1->setEnabled(actif); };
+    liens.montre_graphes = [this] {
+        if (!form3) return;
+        form3->show();
+        form3->raise();
+        form3->activateWindow();
+        form3->setFocus();
+    };
     return liens;
 }
 

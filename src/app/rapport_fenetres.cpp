@@ -111,24 +111,18 @@ void TRapport_fenetres::rend_visible(QWidget* w, const std::optional<bool>& v) {
 void TRapport_fenetres::montre(const TValeurs_courantes& v) {
     TForm1* f = principale;
     if (!f) return;
-    // Hidden first, shown last: a replay hides them before its first value.
-    if (v.caches && *v.caches)
-        for (QWidget* w :
-             {static_cast<QWidget*>(f->Memo2), static_cast<QWidget*>(f->Label_val_grand1),
-              static_cast<QWidget*>(f->Label_val_grand2), static_cast<QWidget*>(f->Label_zero),
-              static_cast<QWidget*>(f->Label_hauteur)})
-            rend_visible(w, false);
+    if (v.caches) {
+        // The running values and the decoded lines, while a log is replayed.
+        const std::array<QWidget*, 5> pendant_relecture = {
+            f->Memo2, f->Label_val_grand1, f->Label_val_grand2, f->Label_zero, f->Label_hauteur};
+        for (QWidget* w : pendant_relecture)
+            rend_visible(w, !*v.caches);
+    }
     pose(f->Label_val_grand1, v.valeur[1]);
     pose(f->Label_val_grand2, v.valeur[2]);
     pose(f->Label_heure, v.heure);
     pose(f->Label_multiple_initial, v.multiple_initial);
     pose(f->Label_multiple_courant, v.multiple_courant);
-    if (v.caches && !*v.caches)
-        for (QWidget* w :
-             {static_cast<QWidget*>(f->Memo2), static_cast<QWidget*>(f->Label_val_grand1),
-              static_cast<QWidget*>(f->Label_val_grand2), static_cast<QWidget*>(f->Label_zero),
-              static_cast<QWidget*>(f->Label_hauteur)})
-            rend_visible(w, true);
 }
 
 void TRapport_fenetres::montre(const TResultats_traceur& r) {
@@ -196,16 +190,16 @@ void TRapport_fenetres::montre(const TInstrument_affiche& i) {
     pose(f->Label_grandeur2, i.grandeur[2]);
     pose(f->Label_grand1, i.titre_axe[1]);
     pose(f->Label_grand2, i.titre_axe[2]);
-    for (QWidget* w :
-         {static_cast<QWidget*>(f->Label_grand1), static_cast<QWidget*>(f->Label_hauteur),
-          static_cast<QWidget*>(f->Label_zero), static_cast<QWidget*>(f->CheckBox_af_integrale),
-          static_cast<QWidget*>(f->Label_val_grand1),
-          static_cast<QWidget*>(f->Label_multiple_initial),
-          static_cast<QWidget*>(f->Label_multiple_courant)})
+    // What shows each quantity in its colour.
+    const std::array<QWidget*, 7> grandeur1 = {
+        f->Label_grand1,          f->Label_hauteur,    f->Label_zero,
+        f->CheckBox_af_integrale, f->Label_val_grand1, f->Label_multiple_initial,
+        f->Label_multiple_courant};
+    for (QWidget* w : grandeur1)
         colore(w, i.couleur[1]);
-    for (QWidget* w :
-         {static_cast<QWidget*>(f->Label_grand2), static_cast<QWidget*>(f->Label_grandeur2),
-          static_cast<QWidget*>(f->Label_val_grand2)})
+    const std::array<QWidget*, 3> grandeur2 = {f->Label_grand2, f->Label_grandeur2,
+                                               f->Label_val_grand2};
+    for (QWidget* w : grandeur2)
         colore(w, i.couleur[2]);
     colore(f->CheckBox_y2, i.couleur_case_y2);
     pose(f->CheckBox_y2, i.case_y2);

@@ -724,6 +724,10 @@ TEST_F(Form2, LesEnregistrementsDuCoeurVontAuxControlesDesTroisFenetres) {
     form2->CheckBox_ph_ox_3sondes->setChecked(true);
     form2->CheckBox_ph_ox_3sondesClick();
     EXPECT_TRUE(form1->Button1->isEnabled());
+    // Its chart button shows the four-chart window.
+    ASSERT_FALSE(form3.isVisible());
+    form2->Button5->click();
+    EXPECT_TRUE(form3.isVisible());
 }
 
 TEST_F(Form2, DemoCocheeChoisitLeCaractereParCaractereEtSuitLaFenetrePrincipale) {

@@ -876,13 +876,7 @@ void TForm2::CheckBox_ph_ox_3sondesClick() {
 }
 
 void TForm2::Button5Click() {
-    for (QWidget* fenetre : QApplication::topLevelWidgets())
-        if (fenetre->objectName() == QLatin1String("Form3")) {
-            fenetre->show();
-            fenetre->raise();
-            fenetre->activateWindow();
-            fenetre->setFocus();
-        }
+    if (principale.montre_graphes) principale.montre_graphes();
 }
 
 // =============================================================================================

@@ -39,6 +39,8 @@ struct TLiens_principale {
     std::function<void(bool)> coche_demo;
     // The four-chart window's button of the main window, usable with a three-probe meter only.
     std::function<void(bool)> active_graphiques;
+    // The four-chart window, shown and active.
+    std::function<void()> montre_graphes;
 };
 
 // The parameters window: the serial link and its tools, the reading mode, the demonstration
