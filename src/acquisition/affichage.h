@@ -25,7 +25,9 @@ struct TValeurs_courantes {
     std::optional<QString> heure;                 // the instrument's or the PC's time
     std::optional<QString> multiple_initial;      // "[µ]°": the unit prefix of the first points
     std::optional<QString> multiple_courant;      // the prefix of the latest point
-    std::optional<bool> caches;                   // hidden while a log is replayed
+    // True while a log is replayed: these values, the tracer's results and the decoded lines
+    // are hidden until it is sent false.
+    std::optional<bool> caches;
 
     void prend(const TValeurs_courantes& maj) {
         for (size_t q = 0; q < valeur.size(); ++q)

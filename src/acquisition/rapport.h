@@ -27,8 +27,8 @@ public:
     virtual void montre(const TMode_lecture& m) { (void)m; }
 
     // Controls named by their object names ("Label_n"; "Form2.Label_n" for the parameters
-    // window's): only for the acquisition loops, the serial link and the runner that still
-    // write them so. They go once those use the records above.
+    // window's): only for the acquisition loops and the serial link, which still write them so.
+    // They go once those hand the records above.
     virtual void texte(const char* objet, const QString& texte) { (void)objet, (void)texte; }
     virtual void visible(const char* objet, bool visible) { (void)objet, (void)visible; }
     virtual void couleur_texte(const char* objet, TCouleur couleur) { (void)objet, (void)couleur; }
