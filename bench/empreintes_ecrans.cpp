@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     programme.reglages.nom_blocnote = "";
     enregistre_tableau(programme.tableau, chemin_fichier_tableau(programme), {});
     TForm1 form1(programme);
-    TForm2 form2(programme, form1);
+    TForm2 form2(programme, form1.liens_parametres());
     TForm3 form3(programme, &form1);
     form1.fin_programme = [](int) {};
     form1.ouverture_fichier = [](const QString&) {};

@@ -22,9 +22,10 @@ void decode(TProgramme& programme, TRapport& rapport, const QString& ligne,
         rapport.journal(QStringLiteral("ligne rejetée : ") + ligne);
         rapport.journal(QStringLiteral("  ") + erreur.message());
         ++programme.etat.nb_lignes_rejetees;
-        rapport.texte(
-            "Label_rejets",
-            QStringLiteral("lignes rejetées : %1").arg(programme.etat.nb_lignes_rejetees));
+        TCompteurs compteurs;
+        compteurs.rejets =
+            QStringLiteral("lignes rejetées : %1").arg(programme.etat.nb_lignes_rejetees);
+        rapport.montre(compteurs);
     }
 }
 
@@ -153,7 +154,9 @@ TSuite_caracteres TLecteur_caracteres::traite(QString texte_recu) {
         decode(programme, rapport, groupe, contexte);
         champ_heure.clear();
     }
-    rapport.texte("Form2.Label_nlecture", QString::number(etat.nb_lectures));
+    TCompteurs compteurs;
+    compteurs.lectures = QString::number(etat.nb_lectures);
+    rapport.montre(compteurs);
     return etat.arret ? TSuite_caracteres::fin : TSuite_caracteres::lecture;
 }
 

@@ -49,7 +49,9 @@ bool TLecteur_lignes::pas(QString ligne) {
         passe_csv(ligne);
     else
         passe_simple(ligne);
-    rapport.texte("Form2.Label_nlecture", QString::number(etat.nb_lectures));
+    TCompteurs compteurs;
+    compteurs.lectures = QString::number(etat.nb_lectures);
+    rapport.montre(compteurs);
     return !etat.arret;
 }
 
@@ -81,8 +83,9 @@ void TLecteur_lignes::decode(const QString& ligne) {
         rapport.journal(QStringLiteral("ligne rejetée : ") + ligne);
         rapport.journal(QStringLiteral("  ") + erreur.message());
         ++etat.nb_lignes_rejetees;
-        rapport.texte("Label_rejets",
-                      QStringLiteral("lignes rejetées : %1").arg(etat.nb_lignes_rejetees));
+        TCompteurs compteurs;
+        compteurs.rejets = QStringLiteral("lignes rejetées : %1").arg(etat.nb_lignes_rejetees);
+        rapport.montre(compteurs);
     }
 }
 
@@ -112,16 +115,17 @@ void TLecteur_lignes::passe_csv(const QString& ligne) {
     if (programme.stock.nb_mesures > 3) {
         QString dates;
         if (controle_dates_bloc(bloc, dates) != 3) {
-            rapport.texte("Label21",
-                          QStringLiteral("-> mesures à dates différentes (dt=1pas)  n =") +
-                              QString::number(programme.stock.nb_mesures) + QStringLiteral("\n\n") +
-                              dates + QStringLiteral("\n\n") +
-                              QStringLiteral(" modifier dans les Paramètres la valeur [dernière "
-                                             "grandeur affichée sur l'écran du WTW] \n") +
-                              QStringLiteral(" actuellement   => ") + marque_fin +
-                              QStringLiteral(" parmi (pH, Ox, Cond) ....  click pour fermer "
-                                             "cette fenêtre"));
-            rapport.visible("Panel_message", true);
+            TDiagnostic diagnostic;
+            diagnostic.dates_bloc =
+                QStringLiteral("-> mesures à dates différentes (dt=1pas)  n =") +
+                QString::number(programme.stock.nb_mesures) + QStringLiteral("\n\n") + dates +
+                QStringLiteral("\n\n") +
+                QStringLiteral(" modifier dans les Paramètres la valeur [dernière "
+                               "grandeur affichée sur l'écran du WTW] \n") +
+                QStringLiteral(" actuellement   => ") + marque_fin +
+                QStringLiteral(" parmi (pH, Ox, Cond) ....  click pour fermer "
+                               "cette fenêtre");
+            rapport.montre(diagnostic);
         }
     }
 
@@ -276,12 +280,6 @@ void rejoue_lignes(TProgramme& programme, TRapport& rapport, QStringList lignes)
     rejoue(programme, rapport, source);
 }
 
-namespace {
-// The running values and the decoded lines stay hidden while a log is replayed.
-const char* const pendant_relecture[] = {"Memo2", "Label_val_grand1", "Label_val_grand2",
-                                         "Label_zero", "Label_hauteur"};
-} // namespace
-
 void debut_relecture(TProgramme& programme, TRapport& rapport) {
     TEtat_acquisition& etat = programme.etat;
     etat.relecture = true;
@@ -293,25 +291,32 @@ void debut_relecture(TProgramme& programme, TRapport& rapport) {
     etat.premier_trace = 2;
     etat.dernier_trace = 1;
     rapport.retrace();
-    for (const char* objet : pendant_relecture)
-        rapport.visible(objet, false);
+    // The running values and the decoded lines stay hidden while a log is replayed.
+    TValeurs_courantes valeurs;
+    valeurs.caches = true;
+    rapport.montre(valeurs);
 }
 
 void fin_relecture(TProgramme& programme, TRapport& rapport) {
     TEtat_acquisition& etat = programme.etat;
-    for (const char* objet : pendant_relecture)
-        rapport.visible(objet, true);
+    TValeurs_courantes valeurs;
+    valeurs.caches = false;
+    rapport.montre(valeurs);
     // The whole log is drawn to fit, as an opened file.
     if (programme.stock.nb_mesures > 0)
         ajuste_axes(programme.multimetre_actif, rapport, etat.min_lu1, etat.max_lu1, etat.min_lu2,
                     etat.max_lu2);
     const QString n = nombre_groupe(programme.stock.nb_mesures);
-    rapport.texte("Label_n", QStringLiteral("n = ") + n);
-    rapport.texte("Form2.Label_n", n);
+    TCompteurs compteurs;
+    compteurs.points = QStringLiteral("n = ") + n;
+    compteurs.points_parametres = n;
+    rapport.montre(compteurs);
     etat.relecture = false;
     rapport.retrace();
     // The replayed acquisition can be saved like a live one.
-    rapport.actif("Button_stop", true);
+    TCommandes commandes;
+    commandes.stop_actif = true;
+    rapport.montre(commandes);
 }
 
 void rejoue(TProgramme& programme, TRapport& rapport, TSource_lignes& source) {

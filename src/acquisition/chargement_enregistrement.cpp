@@ -365,7 +365,9 @@ void precise_t0_par_bilan(const QString& chemin_enregistrement, TFichier_enregis
 
 void adopte_fichier_enregistrement(TProgramme& programme, TRapport& rapport,
                                    TFichier_enregistrement&& fichier, const QString& nom) {
-    rapport.texte("Label22", nom);
+    TFichier_affiche affiche;
+    affiche.nom = nom;
+    rapport.montre(affiche);
     TEtat_acquisition& etat = programme.etat;
     // The running results are those of the file, not of an earlier acquisition.
     reinitialise_acquisition(programme.stock, etat);
@@ -384,10 +386,12 @@ void adopte_fichier_enregistrement(TProgramme& programme, TRapport& rapport,
         // The whole test is drawn to fit: a small wave is not a flat line on the table's axes.
         ajuste_axes(programme.multimetre_actif, rapport, etat.min_lu1, etat.max_lu1, etat.min_lu2,
                     etat.max_lu2);
-        rapport.texte("Label_y1_max_lu", regional::format_fixe(etat.max_lu1, 5, 1));
-        rapport.texte("Label_y1_min_lu", regional::format_fixe(etat.min_lu1, 5, 1));
-        rapport.texte("Label_y2_max_lu", regional::format_fixe(etat.max_lu2, 5, 1));
-        rapport.texte("Label_y2_min_lu", regional::format_fixe(etat.min_lu2, 5, 1));
+        TAxes lus;
+        lus.y[1].max_lu = regional::format_fixe(etat.max_lu1, 5, 1);
+        lus.y[1].min_lu = regional::format_fixe(etat.min_lu1, 5, 1);
+        lus.y[2].max_lu = regional::format_fixe(etat.max_lu2, 5, 1);
+        lus.y[2].min_lu = regional::format_fixe(etat.min_lu2, 5, 1);
+        rapport.montre(lus);
     }
     if (fichier.premier_point_tracage > 0 && fichier.heure_t0.isValid()) {
         etat.indice_t0 = fichier.premier_point_tracage;
@@ -409,18 +413,28 @@ void adopte_fichier_enregistrement(TProgramme& programme, TRapport& rapport,
     {
         const QByteArray colonne4 =
             n > 0 ? programme.lignes.principales.last().split('\t').value(3) : QByteArray();
-        rapport.texte("Label_tracage",
-                      colonne4.isEmpty() ? QStringLiteral("---") : QString::fromLatin1(colonne4));
+        TResultats_traceur resultats;
+        resultats.tracage =
+            colonne4.isEmpty() ? QStringLiteral("---") : QString::fromLatin1(colonne4);
+        rapport.montre(resultats);
     }
 
     etat.reprise = true;
-    rapport.texte("Button_START", QStringLiteral("Continue"));
-    rapport.texte("Label_n", QString::number(n));
-    rapport.texte("Form3.Label1", QString::number(n));
-    rapport.texte("Label_multimetre", depuis_1252(fichier.nom_multimetre));
+    TCommandes commandes;
+    commandes.legende_start = QStringLiteral("Continue");
+    rapport.montre(commandes);
+    TCompteurs compteurs;
+    compteurs.points = QString::number(n);
+    compteurs.points_graphes = QString::number(n);
+    rapport.montre(compteurs);
+    TInstrument_affiche instrument;
+    instrument.nom = depuis_1252(fichier.nom_multimetre);
+    rapport.montre(instrument);
     if (fichier.prefixe_lu) {
         programme.reglages.prefixe = fichier.prefixe;
-        rapport.texte("Edit_Prefixe", depuis_1252(fichier.prefixe));
+        TFichier_affiche prefixe;
+        prefixe.prefixe = depuis_1252(fichier.prefixe);
+        rapport.montre(prefixe);
     }
 
     rapport.lignes_effacees();

@@ -126,57 +126,57 @@ double descend(double depart, double pas, double cible) {
 }
 
 // Returns the text shown, so that the second pass can show it again.
-QString gradue_grandeur1(TMultimetre& m, TRapport& rapport, double g1) {
+QString gradue_grandeur1(TMultimetre& m, TAxes& axes, double g1) {
     m.y_graduation[1] = pas_graduation(mini(m.y_min[1], g1), maxi(m.y_max[1], g1));
     QString texte = regional::format_general(m.y_graduation[1]);
-    rapport.texte("Edit_y1_graduation", texte);
+    axes.y[1].graduation = texte;
     return texte;
 }
 
-void gradue_grandeur2(TMultimetre& m, TRapport& rapport, double g2) {
+void gradue_grandeur2(TMultimetre& m, TAxes& axes, double g2) {
     const double etendue = maxi(m.y_max[2], g2) - mini(m.y_min[2], g2);
     if (m.y_graduation[2] == 0) m.y_graduation[2] = 10;
     const double rapport_pas = etendue / m.y_graduation[2];
     if (rapport_pas > 6 || rapport_pas < 3) {
         m.y_graduation[2] = pas_graduation(mini(m.y_min[2], g2), maxi(m.y_max[2], g2));
-        rapport.texte("Edit_y2_graduation", regional::format_general(m.y_graduation[2]));
+        axes.y[2].graduation = regional::format_general(m.y_graduation[2]);
     }
 }
 
 // The plot's axes follow the values: limits widened by whole graduations. A quantity without
 // a reading moves nothing: it stands at its lower limit, inside the axis.
-void suivi_axes(TMultimetre& m, TRapport& rapport, double g1, double g2) {
+void suivi_axes(TMultimetre& m, TAxes& axes, double g1, double g2) {
     if (std::isnan(g1)) g1 = m.y_min[1];
     if (std::isnan(g2)) g2 = m.y_min[2];
-    const QString texte_pas1 = gradue_grandeur1(m, rapport, g1);
+    const QString texte_pas1 = gradue_grandeur1(m, axes, g1);
     const double y_min1 = m.y_min[1], y_max1 = m.y_max[1], pas1 = m.y_graduation[1];
-    gradue_grandeur2(m, rapport, g2);
+    gradue_grandeur2(m, axes, g2);
     if (g1 > m.y_max[1]) {
         m.y_max[1] = arrondi_significatif(1, 2, monte(m.y_min[1], m.y_graduation[1], g1));
-        rapport.texte("Edit_max_y1", regional::format_general(m.y_max[1]));
+        axes.y[1].max = regional::format_general(m.y_max[1]);
     }
     if (g2 > m.y_max[2]) {
         m.y_max[2] = monte(m.y_min[2], m.y_graduation[2], g2);
-        rapport.texte("Edit_max_y2", regional::format_general(m.y_max[2]));
+        axes.y[2].max = regional::format_general(m.y_max[2]);
     }
     if (g1 < m.y_min[1]) {
         m.y_min[1] = arrondi_significatif(2, 2, descend(m.y_max[1], m.y_graduation[1], g1));
-        rapport.texte("Edit_min_y1", regional::format_general(m.y_min[1]));
+        axes.y[1].min = regional::format_general(m.y_min[1]);
     }
     if (g2 < m.y_min[2]) {
         m.y_min[2] = descend(m.y_max[2], m.y_graduation[2], g2);
-        rapport.texte("Edit_min_y2", regional::format_general(m.y_min[2]));
+        axes.y[2].min = regional::format_general(m.y_min[2]);
     }
     if (m.y_graduation[1] == 0) m.y_graduation[1] = 10;
     // The step of quantity 1 depends only on its limits and the value: while the limits did not
     // move it is the one just worked out, shown again.
     if (m.y_min[1] == y_min1 && m.y_max[1] == y_max1) {
         m.y_graduation[1] = pas1;
-        rapport.texte("Edit_y1_graduation", texte_pas1);
+        axes.y[1].graduation = texte_pas1;
     } else {
-        gradue_grandeur1(m, rapport, g1);
+        gradue_grandeur1(m, axes, g1);
     }
-    gradue_grandeur2(m, rapport, g2);
+    gradue_grandeur2(m, axes, g2);
 }
 
 // What the large labels show for a value field without a number.
@@ -226,8 +226,10 @@ void rejette(TProgramme& programme, TRapport& rapport, const QString& ligne,
     rapport.journal(QStringLiteral("ligne rejetée : ") + ligne);
     rapport.journal(QStringLiteral("  ") + erreur);
     ++programme.etat.nb_lignes_rejetees;
-    rapport.texte("Label_rejets",
-                  QStringLiteral("lignes rejetées : %1").arg(programme.etat.nb_lignes_rejetees));
+    TCompteurs compteurs;
+    compteurs.rejets =
+        QStringLiteral("lignes rejetées : %1").arg(programme.etat.nb_lignes_rejetees);
+    rapport.montre(compteurs);
 }
 
 void ajoute_ligne(TProgramme& programme, TRapport& rapport, const QByteArray& ligne) {
@@ -240,14 +242,14 @@ void ajoute_ligne(TProgramme& programme, TRapport& rapport, const QByteArray& li
 } // namespace
 
 void elargit_axes(TMultimetre& m, TRapport& rapport, double g1, double g2) {
-    suivi_axes(m, rapport, g1, g2);
+    TAxes axes;
+    suivi_axes(m, axes, g1, g2);
+    rapport.montre(axes);
 }
 
 void ajuste_axes(TMultimetre& m, TRapport& rapport, double min1, double max1, double min2,
                  double max2) {
-    const char* const edits[3][3] = {{},
-                                     {"Edit_min_y1", "Edit_max_y1", "Edit_y1_graduation"},
-                                     {"Edit_min_y2", "Edit_max_y2", "Edit_y2_graduation"}};
+    TAxes axes;
     const double extremes[3][2] = {{}, {min1, max1}, {min2, max2}};
     for (int q = 1; q <= 2; ++q) {
         double bas = extremes[q][0], haut = extremes[q][1];
@@ -268,10 +270,12 @@ void ajuste_axes(TMultimetre& m, TRapport& rapport, double min1, double max1, do
         m.y_min[q] = y_min;
         m.y_max[q] = y_max;
         m.y_graduation[q] = pas;
-        rapport.texte(edits[q][0], regional::format_general(y_min));
-        rapport.texte(edits[q][1], regional::format_general(y_max));
-        rapport.texte(edits[q][2], regional::format_general(pas));
+        TAxe& axe = axes.y[size_t(q)];
+        axe.min = regional::format_general(y_min);
+        axe.max = regional::format_general(y_max);
+        axe.graduation = regional::format_general(pas);
     }
+    rapport.montre(axes);
 }
 
 QByteArray cherche_decimales(const QByteArray& table_decimales, const QByteArray& cle,
@@ -302,9 +306,10 @@ void verifie_intervalles(const TProgramme& programme, TRapport& rapport) {
     if (r == 0) r = 1;
     if (1 / r > r) r = 1 / r;
     // Shown while the ratio is off; a corrected "intervalle" takes it away.
-    rapport.visible("Label7", r > 1.2);
-    rapport.texte("Label7", r > 1.2 ? QStringLiteral("? rapport des intervalles ") + format_g31(r)
-                                    : QString());
+    TDiagnostic diagnostic;
+    diagnostic.intervalles =
+        r > 1.2 ? QStringLiteral("? rapport des intervalles ") + format_g31(r) : QString();
+    rapport.montre(diagnostic);
 }
 
 qint64 instant_point(TProgramme& programme, TContexte_decodage& contexte, std::int32_t n,
@@ -462,17 +467,19 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
     stock.nb_mesures = n;
     const bool rafraichit = !(mode_lignes && etat.relecture);
     if (rafraichit || n % 10 == 0) {
+        TCompteurs compteurs;
         const QString nombre = groupe_milliers(n);
-        rapport.texte("Label_n", QStringLiteral("n = ") + nombre);
-        rapport.texte("Form2.Label_n", nombre);
+        compteurs.points = QStringLiteral("n = ") + nombre;
+        compteurs.points_parametres = nombre;
+        rapport.montre(compteurs);
     }
+    TValeurs_courantes valeurs;
     if (n <= 3) {
         etat.prefixe_initial = prefixe;
-        rapport.texte("Label_multiple_initial",
-                      QLatin1Char('[') + depuis_1252(prefixe) + QStringLiteral("]°"));
+        valeurs.multiple_initial = QLatin1Char('[') + depuis_1252(prefixe) + QStringLiteral("]°");
     } else {
         etat.prefixe_courant = prefixe;
-        rapport.texte("Label_multiple_courant", depuis_1252(prefixe));
+        valeurs.multiple_courant = depuis_1252(prefixe);
     }
     const qint64 arrivee = t.toMSecsSinceEpoch();
     // The demonstration's rows count one second a point whatever the PC clock did; the point
@@ -576,43 +583,47 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
     ajoute_ligne(programme, rapport, ligne);
 
     calcule_traceur(programme, rapport);
-    suivi_axes(m, rapport, g1, g2);
+    TAxes axes;
+    suivi_axes(m, axes, g1, g2);
 
     if (g1 > etat.max_lu1) {
         etat.max_lu1 = g1;
-        rapport.texte("Label_y1_max_lu", regional::format_fixe(g1, 5, 1));
+        axes.y[1].max_lu = regional::format_fixe(g1, 5, 1);
     }
     if (g1 < etat.min_lu1) {
         etat.min_lu1 = g1;
-        rapport.texte("Label_y1_min_lu", regional::format_fixe(g1, 5, 1));
+        axes.y[1].min_lu = regional::format_fixe(g1, 5, 1);
     }
     if (g2 > etat.max_lu2) {
         etat.max_lu2 = g2;
-        rapport.texte("Label_y2_max_lu", regional::format_fixe(g2, 5, 1));
+        axes.y[2].max_lu = regional::format_fixe(g2, 5, 1);
     }
     if (g2 < etat.min_lu2) {
         etat.min_lu2 = g2;
-        rapport.texte("Label_y2_min_lu", regional::format_fixe(g2, 5, 1));
+        axes.y[2].min_lu = regional::format_fixe(g2, 5, 1);
     }
+    rapport.montre(axes);
 
-    rapport.texte("Label_val_grand1",
-                  v1.est_mesure() ? supprime_espaces(texte_affiche + QLatin1Char(' ') +
-                                                     depuis_1252(etat.prefixe_initial + m.unite[1]))
-                                  : texte_sans_mesure(v1, false));
-    rapport.texte("Label_grandeur1", depuis_1252(m.grandeur[1]));
-    rapport.texte("Label_val_grand2",
-                  v2.est_mesure()
-                      ? regional::format_fixe(g2, 5, 1) + QLatin1Char(' ') + depuis_1252(m.unite[2])
-                      : texte_sans_mesure(v2, true));
-    rapport.texte("Label_grandeur2", depuis_1252(m.grandeur[2]));
+    valeurs.valeur[1] = v1.est_mesure()
+                            ? supprime_espaces(texte_affiche + QLatin1Char(' ') +
+                                               depuis_1252(etat.prefixe_initial + m.unite[1]))
+                            : texte_sans_mesure(v1, false);
+    valeurs.valeur[2] = v2.est_mesure() ? regional::format_fixe(g2, 5, 1) + QLatin1Char(' ') +
+                                              depuis_1252(m.unite[2])
+                                        : texte_sans_mesure(v2, true);
     // The demonstration shows the time of its rows, not the PC's.
-    rapport.texte("Label_heure", demo_caracteres ? date.texte + QLatin1Char(' ') +
-                                                       QLatin1String(heure_demo.right(8))
-                                                 : heure);
-    rapport.couleur_texte("Label_tracage", m.couleur[1]);
-    rapport.couleur_texte("Label15", m.couleur[1]);
-    rapport.texte("Label_tracage",
-                  colonne4.isEmpty() ? QStringLiteral("---") : QString::fromLatin1(colonne4));
+    valeurs.heure = demo_caracteres
+                        ? date.texte + QLatin1Char(' ') + QLatin1String(heure_demo.right(8))
+                        : heure;
+    rapport.montre(valeurs);
+    TInstrument_affiche instrument;
+    instrument.grandeur[1] = depuis_1252(m.grandeur[1]);
+    instrument.grandeur[2] = depuis_1252(m.grandeur[2]);
+    rapport.montre(instrument);
+    TResultats_traceur resultats;
+    resultats.couleur_tracage = m.couleur[1];
+    resultats.tracage = colonne4.isEmpty() ? QStringLiteral("---") : QString::fromLatin1(colonne4);
+    rapport.montre(resultats);
 
     etat.dernier_trace = n;
     if (rafraichit) rapport.retrace();

@@ -29,7 +29,11 @@ QString texte_demo(const TProgramme& programme) {
 void applique_demo(TProgramme& programme, TRapport* rapport) {
     TMultimetre& m = programme.multimetre_actif;
     programme.reglages.nom_multimetre = "DEMO";
-    if (rapport) rapport->texte("Label_multimetre", QStringLiteral("DEMO"));
+    if (rapport) {
+        TInstrument_affiche instrument;
+        instrument.nom = QStringLiteral("DEMO");
+        rapport->montre(instrument);
+    }
     m.grandeur[1] = vers_1252(QStringLiteral("conductivité"));
     m.repere[1] = "Cond";
     m.exclusion.clear();

@@ -66,8 +66,10 @@ void TDiagnostic_decodage::note(TIssue issue, const QString& ligne, const TMulti
         if (nb_lignes == 0 && affiche == absentes) return;
         *this = TDiagnostic_decodage();
         affiche = absentes;
-        rapport.visible("Label_diagnostic", !affiche.isEmpty());
-        rapport.texte("Label_diagnostic", affiche);
+        TDiagnostic diagnostic;
+        diagnostic.decodage_visible = !affiche.isEmpty();
+        diagnostic.decodage = affiche;
+        rapport.montre(diagnostic);
         return;
     }
     switch (issue) {
@@ -99,8 +101,10 @@ void TDiagnostic_decodage::evalue(const TMultimetre& m, const QDateTime& mainten
     const QString texte = explique(m);
     if (texte == affiche) return;
     affiche = texte;
-    rapport.texte("Label_diagnostic", affiche);
-    rapport.visible("Label_diagnostic", true);
+    TDiagnostic diagnostic;
+    diagnostic.decodage = affiche;
+    diagnostic.decodage_visible = true;
+    rapport.montre(diagnostic);
 }
 
 QString TDiagnostic_decodage::explique(const TMultimetre& m) const {

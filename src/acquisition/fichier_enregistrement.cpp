@@ -106,10 +106,11 @@ TResultat_sauvegarde sauvegarde_lignes(TProgramme& programme, TRapport& rapport,
     enregistrement.nb_enreg_sauves = nb_lignes_sauvees;
     enregistrement.lignes_dans_fichier = programme.lignes.principales.size();
     enregistrement.generation_fichier = programme.lignes.generation;
-    rapport.texte("Label22", nom);
-
-    rapport.texte("Label11", QStringLiteral(" sauvegardé à ") +
-                                 maintenant.toString(QStringLiteral("hh'H'mm")));
+    TFichier_affiche affiche;
+    affiche.nom = nom;
+    affiche.sauvegarde =
+        QStringLiteral(" sauvegardé à ") + maintenant.toString(QStringLiteral("hh'H'mm"));
+    rapport.montre(affiche);
     resultat.chemin = chemin;
     resultat.dossier = dossier;
     resultat.texte_presse_papier = texte_lignes(programme.lignes);

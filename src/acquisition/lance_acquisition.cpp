@@ -12,7 +12,9 @@
 bool lance_acquisition(TProgramme& programme, TRapport& rapport, TSource_lignes& lignes,
                        TSource_caracteres& caracteres) {
     // A diagnosis of an earlier run is no longer true.
-    rapport.visible("Label_diagnostic", false);
+    TDiagnostic diagnostic;
+    diagnostic.decodage_visible = false;
+    rapport.montre(diagnostic);
     bool change_de_mode = false;
     if (programme.reglages.lecture_csv != 0)
         boucle_lignes(programme, rapport, lignes);
@@ -30,8 +32,10 @@ void passe_en_lecture_csv(TProgramme& programme, TRapport& rapport) {
     // goes on sending.
     programme.reglages.lecture_csv = 1;
     programme.reglages.rts = true;
-    rapport.coche("Form2.RadioButton_par_chaine_CSV", true);
-    rapport.coche("Form2.CheckBox_RTS", true);
+    TMode_lecture mode;
+    mode.par_chaine = true;
+    mode.rts = true;
+    rapport.montre(mode);
 }
 
 void attend(TProgramme& programme, int millisecondes) {
@@ -58,7 +62,9 @@ void decompte_bouton_go(const TProgramme& programme, TRapport& rapport, TDecompt
     }
     if (nouvelle != decompte.legende) {
         decompte.legende = nouvelle;
-        rapport.texte("Button_go", decompte.legende);
+        TCommandes commandes;
+        commandes.legende_go = decompte.legende;
+        rapport.montre(commandes);
     }
 }
 

@@ -7,10 +7,11 @@
 #include "acquisition/rapport.h"
 #include "acquisition/sources.h"
 
-// Runs the loop of the reading mode over sources that hand their text at once (a test, a file): the line loop when reglages.lecture_csv is not 0, the
-// character loop otherwise (demonstration included). Returns when the loop ends: true when the
-// character loop met ';' records of the active row and the reading mode changed to the line
-// mode (the caller opens the port again in that mode and goes on).
+// Runs the loop of the reading mode over sources that hand their text at once (a test, a file): the
+// line loop when reglages.lecture_csv is not 0, the character loop otherwise (demonstration
+// included). Returns when the loop ends: true when the character loop met ';' records of the active
+// row and the reading mode changed to the line mode (the caller opens the port again in that mode
+// and goes on).
 bool lance_acquisition(TProgramme& programme, TRapport& rapport, TSource_lignes& lignes,
                        TSource_caracteres& caracteres);
 

@@ -4,22 +4,27 @@
 #include <QByteArray>
 #include <QString>
 
+#include "acquisition/affichage.h"
 #include "acquisition/mesures.h"
 #include "util/texte.h"
 
 // What the acquisition core tells the outside world. The windows show it; the command-line
-// runner and the tests record it. Controls are named by their object names ("Label_n",
-// "Edit_max_y1", ...); a name of the parameters window is written "Form2.Label_n".
+// runner and the tests record it. What is shown goes as typed records (affichage.h): each
+// window puts them into its own controls.
 class TRapport {
 public:
     virtual ~TRapport() = default;
 
-    virtual void texte(const char* objet, const QString& texte) { (void)objet, (void)texte; }
-    virtual void visible(const char* objet, bool visible) { (void)objet, (void)visible; }
-    virtual void couleur_texte(const char* objet, TCouleur couleur) { (void)objet, (void)couleur; }
-    virtual void actif(const char* objet, bool actif) { (void)objet, (void)actif; }
-    // A check box or radio button follows a setting the core changed.
-    virtual void coche(const char* objet, bool coche) { (void)objet, (void)coche; }
+    virtual void montre(const TValeurs_courantes& v) { (void)v; }
+    virtual void montre(const TResultats_traceur& r) { (void)r; }
+    virtual void montre(const TAxes& a) { (void)a; }
+    virtual void montre(const TDiagnostic& d) { (void)d; }
+    virtual void montre(const TLiaison& l) { (void)l; }
+    virtual void montre(const TInstrument_affiche& i) { (void)i; }
+    virtual void montre(const TCompteurs& c) { (void)c; }
+    virtual void montre(const TFichier_affiche& f) { (void)f; }
+    virtual void montre(const TCommandes& c) { (void)c; }
+    virtual void montre(const TMode_lecture& m) { (void)m; }
 
     // A decoded line was appended to the lists (header or record row).
     virtual void ligne_decodee(const QByteArray& ligne) { (void)ligne; }

@@ -8,21 +8,26 @@
 #include "acquisition/rapport.h"
 #include "util/journal.h"
 
-// A report kept in memory: the latest text of every control, the journal, the messages.
+// The text of a record's field, empty when none was shown.
+inline QString texte_montre(const std::optional<QString>& champ) {
+    return champ.value_or(QString());
+}
+
+// A report kept in memory: the latest of every record shown, the journal, the messages.
 // The command-line runner and the tests use it where the windows would show things.
 class TRapport_memoire : public TRapport {
 public:
-    void texte(const char* objet, const QString& t) override {
-        textes.insert(QString::fromLatin1(objet), t);
-    }
-    void visible(const char* objet, bool v) override {
-        visibles.insert(QString::fromLatin1(objet), v);
-    }
-    void couleur_texte(const char* objet, TCouleur c) override {
-        couleurs.insert(QString::fromLatin1(objet), c);
-    }
-    void actif(const char* objet, bool a) override { actifs.insert(QString::fromLatin1(objet), a); }
-    void coche(const char* objet, bool c) override { coches.insert(QString::fromLatin1(objet), c); }
+    void montre(const TValeurs_courantes& v) override { valeurs.prend(v); }
+    void montre(const TResultats_traceur& r) override { resultats.prend(r); }
+    void montre(const TAxes& a) override { axes.prend(a); }
+    void montre(const TDiagnostic& d) override { diagnostic.prend(d); }
+    void montre(const TLiaison& l) override { liaison.prend(l); }
+    void montre(const TInstrument_affiche& i) override { instrument.prend(i); }
+    void montre(const TCompteurs& c) override { compteurs.prend(c); }
+    void montre(const TFichier_affiche& f) override { fichier.prend(f); }
+    void montre(const TCommandes& c) override { commandes.prend(c); }
+    void montre(const TMode_lecture& m) override { mode_lecture.prend(m); }
+
     void journal(const QString& ligne) override {
         le_journal.ecrit(ligne);
         tout_le_journal.append(ligne);
@@ -34,13 +39,17 @@ public:
     }
     void message(const QString& t) override { messages.append(t); }
 
-    QString texte_de(const char* objet) const { return textes.value(QString::fromLatin1(objet)); }
+    TValeurs_courantes valeurs;
+    TResultats_traceur resultats;
+    TAxes axes;
+    TDiagnostic diagnostic;
+    TLiaison liaison;
+    TInstrument_affiche instrument;
+    TCompteurs compteurs;
+    TFichier_affiche fichier;
+    TCommandes commandes;
+    TMode_lecture mode_lecture;
 
-    QHash<QString, QString> textes;
-    QHash<QString, bool> visibles;
-    QHash<QString, TCouleur> couleurs;
-    QHash<QString, bool> actifs;
-    QHash<QString, bool> coches;
     TJournal le_journal;
     QStringList tout_le_journal; // every journal line (tests look back further than 100)
     QStringList messages;

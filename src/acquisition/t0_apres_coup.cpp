@@ -85,10 +85,11 @@ bool marque(TProgramme& programme, TRapport& rapport, std::int32_t k, qint64 ins
     // The tracing time of the latest point, as the decoder shows it when a point comes.
     const std::int32_t dernier = stock.nb_mesures;
     const qint64 t_dernier = stock.point(dernier).instant;
-    rapport.texte("Label_tracage",
-                  etat.est_point_tracage(dernier) && t_dernier != instants::aucun
-                      ? QString::fromLatin1(instants::duree_hms((t_dernier - instant) / 1000))
-                      : QStringLiteral("---"));
+    TResultats_traceur resultats;
+    resultats.tracage = etat.est_point_tracage(dernier) && t_dernier != instants::aucun
+                            ? QString::fromLatin1(instants::duree_hms((t_dernier - instant) / 1000))
+                            : QStringLiteral("---");
+    rapport.montre(resultats);
 
     recalcule_traceur(programme, rapport);
     rapport.retrace();

@@ -71,33 +71,32 @@ void calcule_traceur(TProgramme& programme, TRapport& rapport) {
         return regional::format_fixe(double(x), 5, d) + QLatin1Char(' ');
     };
 
+    TResultats_traceur resultats;
     if (!etat.est_point_tracage(n)) {
         etat.base = moyenne_dernieres(stock, 100);
         etat.aire = 0;
-        rapport.texte("Label_zero", QStringLiteral("base = ") + F(etat.base) +
-                                        QStringLiteral("   Hmax = ") + F(etat.max_lu1));
+        resultats.zero = QStringLiteral("base = ") + F(etat.base) + QStringLiteral("   Hmax = ") +
+                         F(etat.max_lu1);
     } else {
         // The constant is 36000, not 86400: the area unit of the field sheets.
         etat.aire += part_aire(stock, etat, n);
-        rapport.texte("Label_zero",
-                      QStringLiteral("base = ") + F(etat.base) + QStringLiteral("   dhMAX = ") +
-                          F(etat.max_lu1 - etat.base) + QStringLiteral("   hMAX = ") +
-                          F(etat.max_lu1) + QStringLiteral("   aire[") +
-                          depuis_1252(etat.prefixe_initial + programme.multimetre_actif.unite[1]) +
-                          QStringLiteral(".s]x") +
-                          depuis_1252(supprime_espaces(programme.reglages.facteur)) +
-                          QStringLiteral(" = ") + regional::format_fixe(double(etat.aire), 8, 5) +
-                          QLatin1Char(' '));
+        resultats.zero = QStringLiteral("base = ") + F(etat.base) + QStringLiteral("   dhMAX = ") +
+                         F(etat.max_lu1 - etat.base) + QStringLiteral("   hMAX = ") +
+                         F(etat.max_lu1) + QStringLiteral("   aire[") +
+                         depuis_1252(etat.prefixe_initial + programme.multimetre_actif.unite[1]) +
+                         QStringLiteral(".s]x") +
+                         depuis_1252(supprime_espaces(programme.reglages.facteur)) +
+                         QStringLiteral(" = ") + regional::format_fixe(double(etat.aire), 8, 5) +
+                         QLatin1Char(' ');
     }
     const double moyenne_recente = moyenne_dernieres(stock, nb_valeurs_recentes);
-    rapport.texte("Label_hauteur",
-                  QStringLiteral("(moy. des 60 der. val.) - base = ") +
-                      regional::format_fixe(double(moyenne_recente - etat.base), 8, 1) +
-                      QLatin1Char(' '));
+    resultats.hauteur = QStringLiteral("(moy. des 60 der. val.) - base = ") +
+                        regional::format_fixe(double(moyenne_recente - etat.base), 8, 1) +
+                        QLatin1Char(' ');
     calcule_bilan(programme, n);
-    rapport.texte("Label_bilan", etat.bilan.cumul.commence
-                                     ? texte_bilan_deux_lignes(resultats_bilan(programme))
-                                     : QString());
+    resultats.bilan =
+        etat.bilan.cumul.commence ? texte_bilan_deux_lignes(resultats_bilan(programme)) : QString();
+    rapport.montre(resultats);
 }
 
 void recalcule_traceur(TProgramme& programme, TRapport& rapport) {

@@ -360,10 +360,8 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
     } else if (!programme.lignes.principales.isEmpty()) {
         reglages.repertoire_travail = dossier_de_travail(reglages);
         TExtremes_affiches extremes;
-        if (rapport.textes.contains(QStringLiteral("Label_y1_max_lu")))
-            extremes.max_lu = rapport.texte_de("Label_y1_max_lu");
-        if (rapport.textes.contains(QStringLiteral("Label_y1_min_lu")))
-            extremes.min_lu = rapport.texte_de("Label_y1_min_lu");
+        if (rapport.axes.y[1].max_lu) extremes.max_lu = *rapport.axes.y[1].max_lu;
+        if (rapport.axes.y[1].min_lu) extremes.min_lu = *rapport.axes.y[1].min_lu;
         const TResultat_sauvegarde resultat = sauvegarde_lignes(programme, rapport, extremes);
         if (!resultat.erreur.isEmpty()) {
             dit_erreur(resultat.erreur);
@@ -412,8 +410,8 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
     sortie << programme.stock.nb_mesures << '\n'
            << programme.etat.nb_lignes_rejetees << '\n'
            << chemin << '\n'
-           << rapport.texte_de("Label_zero") << '\n'
-           << rapport.texte_de("Label_hauteur") << '\n';
+           << texte_montre(rapport.resultats.zero) << '\n'
+           << texte_montre(rapport.resultats.hauteur) << '\n';
     // Then the result of the test: the line the window shows (empty before t0), and one
     // "name<TAB>value<TAB>unit" line per result, as in the summary file.
     sortie << texte_bilan(resultats_bilan(programme)) << '\n';

@@ -121,6 +121,7 @@ TForm1::TForm1(TProgramme& p, QWidget* parent) : QWidget(parent), programme(p) {
     resize(1696, 754);
     setAutoFillBackground(true);
     construit_controles();
+    rapport_fenetres->relie_principale(this);
 
     // 4. The acquisition reset.
     initialise_acquisition();
@@ -147,6 +148,7 @@ void TForm1::relie_fenetres(TForm2* parametres, TForm3* graphes) {
     form3 = graphes;
     if (parametres) parametres->session = session.get();
     rapport_fenetres->relie_parametres(parametres);
+    rapport_fenetres->relie_graphes(graphes);
     rapport_fenetres->point_graphes = nullptr;
     if (graphes) rapport_fenetres->point_graphes = [graphes] { graphes->ajoute_point_graphes(); };
     // The quantity colours of display mode 0, as the parameters window made them active.
@@ -154,12 +156,33 @@ void TForm1::relie_fenetres(TForm2* parametres, TForm3* graphes) {
     couleur_normale[2] = programme.multimetre_actif.couleur[2];
 }
 
-TRapport& TForm1::rapport() {
-    return *rapport_fenetres;
+TLiens_principale TForm1::liens_parametres() {
+    TLiens_principale liens;
+    liens.rapport = [this]() -> TRapport& { return rapport(); };
+    liens.retrace_courbes = [this] { retrace_courbes(); };
+    liens.montre = [this] {
+        show();
+        raise();
+        activateWindow();
+    };
+    liens.applique_reglages = [this] { applique_reglages(); };
+    liens.actualise_affichage_multimetre = [this] { actualise_affichage_multimetre(); };
+    liens.repertoire = [this] { return Edit_repertoire->text(); };
+    liens.demo = [this] { return CheckBox_demo->isChecked(); };
+    liens.coche_demo = [this](bool coche) { CheckBox_demo->setChecked(coche); };
+    liens.active_graphiques = [this](bool actif) { Button1->setEnabled(actif); };
+    liens.montre_graphes = [this] {
+        if (!form3) return;
+        form3->show();
+        form3->raise();
+        form3->activateWindow();
+        form3->setFocus();
+    };
+    return liens;
 }
 
-QWidget* TForm1::fenetre_parametres() const {
-    return form2;
+TRapport& TForm1::rapport() {
+    return *rapport_fenetres;
 }
 
 const QImage& TForm1::image_courbes() const {
@@ -450,7 +473,8 @@ void TForm1::construit_panneau_courbes() {
     Label21->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Panel_message->hide();
     // Why nothing decodes: over the top of the empty plot, gone with the first point.
-    auto* diagnostic = cree<QLabel>(Panel1, "Label_diagnostic", 60, 30, 1100, 72);
+    auto* diagnostic = Label_diagnostic =
+        cree<QLabel>(Panel1, "Label_diagnostic", 60, 30, 1100, 72);
     diagnostic->setFont(police(14));
     diagnostic->setWordWrap(true);
     diagnostic->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -677,18 +701,13 @@ void TForm1::FormActivate() {
                 QMessageBox::Yes) {
                 programme.reglages.signe_decimal_fichier = 1 - signe_fichier;
                 // The parameters window's radio group shows the new sign.
-                QWidget* f2 = fenetre_parametres();
-                if (QWidget* groupe =
-                        f2 ? f2->findChild<QWidget*>(QStringLiteral("RadioGroup_signe_decimal"))
-                           : nullptr) {
-                    const auto boutons = groupe->findChildren<QRadioButton*>();
-                    if (boutons.size() > programme.reglages.signe_decimal_fichier)
-                        boutons[programme.reglages.signe_decimal_fichier]->setChecked(true);
-                }
-            } else if (QLabel* l = fenetre_parametres() ? fenetre_parametres()->findChild<QLabel*>(
-                                                              QStringLiteral("Label2"))
-                                                        : nullptr) {
-                l->setStyleSheet(QStringLiteral("color: red;"));
+                if (form2)
+                    (programme.reglages.signe_decimal_fichier == 1 ? form2->RadioButton_point
+                                                                   : form2->RadioButton_virgule)
+                        ->setChecked(true);
+            } else if (form2) {
+                // Its PC's sign stands out.
+                form2->Label2->setStyleSheet(QStringLiteral("color: red;"));
             }
         }
     }

@@ -27,6 +27,7 @@ class TVue_image;
 class TPanneau_repertoire;
 class TRapport_fenetres;
 class TSession;
+struct TLiens_principale;
 
 // The main window: the run buttons, the large values, the tracer results and the live plot.
 class TForm1 : public QWidget {
@@ -35,6 +36,8 @@ public:
     explicit TForm1(TProgramme& programme, QWidget* parent = nullptr);
     ~TForm1() override;
     void relie_fenetres(TForm2* parametres, TForm3* graphes);
+    // What the parameters window asks of this one (given to it when it is made).
+    TLiens_principale liens_parametres();
 
     static constexpr const char* version_programme = PROBELOG_VERSION;
 
@@ -185,7 +188,6 @@ private:
     void applique_couleur_fenetre(TCouleur couleur);
     void termine_programme();
     QLineEdit* champ_axe(const QString& nom) const;
-    QWidget* fenetre_parametres() const;
     void touche_relachee(int touche, QLineEdit* champ);
     void double_clic_champ_axe(QLineEdit* champ);
     void ListBox1DblClick();
@@ -355,6 +357,7 @@ public:
     QLabel* Label_grandeur2 = nullptr;
     QFrame* Panel_message = nullptr;
     QLabel* Label21 = nullptr;
+    QLabel* Label_diagnostic = nullptr; // why the lines received give no point
     QPlainTextEdit* Memo3 = nullptr;
     QLabel* Label_nmax_nf = nullptr;
 

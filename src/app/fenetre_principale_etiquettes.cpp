@@ -49,8 +49,10 @@ void TForm1::efface_chiffres() {
     Label11->setText(QStringLiteral("dernière sauvegarde => "));
     Label22->setText(QStringLiteral("-/-"));
     Label_echec_sauvegarde->hide();
-    rapport().texte("Form2.Label_n", tiret);
-    rapport().texte("Form2.Label_nlecture", tiret);
+    TCompteurs compteurs;
+    compteurs.points_parametres = tiret;
+    compteurs.lectures = tiret;
+    rapport().montre(compteurs);
 }
 
 void TForm1::ajuste_messages() {

@@ -63,8 +63,5 @@ void TForm1::importe_export_enregistreur(const QString& chemin) {
     adopte_fichier_enregistrement(programme, rapport(), std::move(fichier), nom);
     // The rows whose time could not be read are the rejected lines, as the runner counts them.
     programme.etat.nb_lignes_rejetees += rejetees;
-    if (form3) {
-        form3->reconstruit_graphes();
-        form3->Label1->setText(QString::number(programme.stock.nb_mesures));
-    }
+    if (form3) form3->reconstruit_graphes();
 }

@@ -265,7 +265,6 @@ void TForm1::charge_fichier_enregistrement(const QString& chemin, QList<QByteArr
     if (form3) {
         // The four charts show the file's points, not an earlier test's.
         form3->reconstruit_graphes();
-        form3->Label1->setText(QString::number(programme.stock.nb_mesures));
     }
     colore(Label22, couleur_texte(Label19));
 }

@@ -3,14 +3,12 @@
 // and offered back to the operator.
 
 #include <QDir>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "acquisition/journal_acquisition.h"
 #include "acquisition/reprise_journal.h"
 #include "app/fenetre_principale.h"
-#include "graphes/fenetre_graphes.h"
 
 void TForm1::propose_reprise_journaux() {
     if (!programme.journal) return;
@@ -70,9 +68,6 @@ void TForm1::propose_reprise_journaux() {
             continue;
         }
         reprend_journal(programme, rapport(), std::move(fichier), j->chemin, taille);
-        if (form3)
-            if (auto* l = form3->findChild<QLabel*>(QStringLiteral("Label1")))
-                l->setText(QString::number(programme.stock.nb_mesures));
         // One test in memory at a time: the others are offered at the next start.
         return;
     }

@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
 
     // The three windows, in this order: the main window, the parameters, the charts.
     TForm1 form1(programme);
-    TForm2 form2(programme, form1);
+    TForm2 form2(programme, form1.liens_parametres());
     TForm3 form3(programme, &form1);
     form1.relie_fenetres(&form2, &form3);
     if ((premier_demarrage || QSerialPortInfo::availablePorts().isEmpty()) &&

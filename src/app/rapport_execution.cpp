@@ -2,7 +2,6 @@
 #include "app/rapport_execution.h"
 
 #include <QTextStream>
-#include <cstring>
 
 #include "acquisition/lance_acquisition.h"
 
@@ -15,16 +14,15 @@ TRapport_execution::TRapport_execution(TProgramme& programme, const TOptions& op
                                        const volatile std::sig_atomic_t& signal_recu)
     : programme(programme), options(options), signal_recu(signal_recu) {}
 
-bool TRapport_execution::garde_texte(const char* objet) {
-    static const char* const gardes[] = {"Label_zero", "Label_hauteur", "Label_y1_max_lu",
-                                         "Label_y1_min_lu"};
-    for (const char* garde : gardes)
-        if (std::strcmp(objet, garde) == 0) return true;
-    return false;
+void TRapport_execution::montre(const TResultats_traceur& r) {
+    prend(resultats.zero, r.zero);
+    prend(resultats.hauteur, r.hauteur);
 }
 
-void TRapport_execution::texte(const char* objet, const QString& t) {
-    if (garde_texte(objet)) TRapport_memoire::texte(objet, t);
+void TRapport_execution::montre(const TAxes& a) {
+    const TAxe& y1 = a.y[1];
+    prend(axes.y[1].max_lu, y1.max_lu);
+    prend(axes.y[1].min_lu, y1.min_lu);
 }
 
 void TRapport_execution::message(const QString& texte) {

@@ -12,23 +12,29 @@
 // An error line of the runner on the error output: "probelog : <texte>".
 void dit_erreur(const QString& texte);
 
-// The report of a run without window: keeps the texts of the controls the summary prints, tells
-// the operator's messages on the error output, and decides at each pass whether the run has to
-// stop. What only a window would show (the journal, the other labels, colours, visibility) is
-// not kept: a day's replay sends millions of them.
+// The report of a run without window: keeps the results and the extremes the summary prints,
+// tells the operator's messages on the error output, and decides at each pass whether the run
+// has to stop. What only a window would show (the journal, the other values, colours,
+// visibility) is not kept: a day's replay sends millions of them.
 class TRapport_execution : public TRapport_memoire {
 public:
     // `signal_recu` turns non-zero when the run is asked to stop (SIGINT, SIGTERM).
     TRapport_execution(TProgramme& programme, const TOptions& options,
                        const volatile std::sig_atomic_t& signal_recu);
 
-    // The controls whose text the runner prints or reads.
-    static bool garde_texte(const char* objet);
+    // The tracer's results (resultats.zero, .hauteur) and the extremes of quantity 1
+    // (axes.y[1].min_lu, .max_lu): what the runner prints and saves.
+    void montre(const TResultats_traceur& r) override;
+    void montre(const TAxes& a) override;
+    void montre(const TValeurs_courantes&) override {}
+    void montre(const TDiagnostic&) override {}
+    void montre(const TLiaison&) override {}
+    void montre(const TInstrument_affiche&) override {}
+    void montre(const TCompteurs&) override {}
+    void montre(const TFichier_affiche&) override {}
+    void montre(const TCommandes&) override {}
+    void montre(const TMode_lecture&) override {}
 
-    void texte(const char* objet, const QString& t) override;
-    void visible(const char*, bool) override {}
-    void couleur_texte(const char*, TCouleur) override {}
-    void actif(const char*, bool) override {}
     void journal(const QString&) override {}
     // The link lost and back, on the error output: a run left alone must tell why it waits.
     void evenement_liaison(const QString& texte) override;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-class QLabel;
-
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
@@ -14,25 +12,44 @@ class QLabel;
 
 #include "acquisition/rapport.h"
 
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
+class TForm1;
+class TForm2;
+class TForm3;
 
-// The report shown in the windows: a control named "X" is the main window's, "Form2.X" the
-// parameters window's. Journal lines go to both journal memos (emptied past 100 lines), decoded
-// lines to both decoded-line memos.
+// The report shown in the windows: each record goes to the controls of the main window, the
+// parameters window and the four-chart window that show it. Journal lines go to both journal
+// memos (emptied past 100 lines), decoded lines to both decoded-line memos.
 // While an acquisition runs, the window shows no more than the screen can: the plot is redrawn at
 // most once a frame (less often when a redraw of a long test costs more), the memos receive their
 // lines in one go at the same pace. Otherwise, and whenever the acquisition ends or asks
 // something of the operator, everything shows at once.
 class TRapport_fenetres : public TRapport {
 public:
+    // `form1`: the parent of the messages, and where the controls still named by a string are.
     TRapport_fenetres(QWidget* form1, std::function<void()> retrace);
-    void relie_parametres(QWidget* form2);
+    // The windows whose controls show the records (once their controls are built); none of
+    // them is needed.
+    void relie_principale(TForm1* principale);
+    void relie_parametres(TForm2* parametres);
+    void relie_graphes(TForm3* graphes);
+    // The journal and decoded-line memos of the main window.
+    void relie_memos(QPlainTextEdit* journal, QPlainTextEdit* decodees);
 
-    void texte(const char* objet, const QString& texte) override;
-    void visible(const char* objet, bool visible) override;
-    void couleur_texte(const char* objet, TCouleur couleur) override;
-    void actif(const char* objet, bool actif) override;
-    void coche(const char* objet, bool coche) override;
+    void montre(const TValeurs_courantes& v) override;
+    void montre(const TResultats_traceur& r) override;
+    void montre(const TAxes& a) override;
+    void montre(const TDiagnostic& d) override;
+    void montre(const TLiaison& l) override;
+    void montre(const TInstrument_affiche& i) override;
+    void montre(const TCompteurs& c) override;
+    void montre(const TFichier_affiche& f) override;
+    void montre(const TCommandes& c) override;
+    void montre(const TMode_lecture& m) override;
+
     void ligne_decodee(const QByteArray& ligne) override;
     void lignes_effacees() override;
     void journal(const QString& ligne) override;
@@ -63,17 +80,25 @@ public:
     void affiche_en_attente();
 
 private:
-    QWidget* controle(const char* objet);
-    std::array<QPlainTextEdit*, 2> memos(const char* principal, const char* parametres);
+    // A text, a colour, a visibility from a record, when it holds one and the control exists.
+    void pose(QLabel* l, const std::optional<QString>& t);
+    void pose(QLineEdit* e, const std::optional<QString>& t);
+    void pose(QAbstractButton* b, const std::optional<QString>& t);
+    static void colore(QWidget* w, const std::optional<TCouleur>& c);
+    static void rend_visible(QWidget* w, const std::optional<bool>& v);
 
     QPointer<QWidget> form1;
-    QPointer<QWidget> form2;
+    QPointer<TForm1> principale;
+    QPointer<TForm2> parametres;
+    QPointer<TForm3> graphes;
+    // [0] the main window's, [1] the parameters window's.
+    std::array<QPointer<QPlainTextEdit>, 2> memos_journal;
+    std::array<QPointer<QPlainTextEdit>, 2> memos_decodees;
     std::function<void()> retrace_courbes;
-    QHash<QByteArray, QPointer<QWidget>> controles;
 
     bool retarde() const;
     void planifie();
-    void ajoute_lignes(const char* principal, const char* parametres, QStringList& lignes,
+    void ajoute_lignes(const std::array<QPointer<QPlainTextEdit>, 2>& memos, QStringList& lignes,
                        int max_lignes_journal);
     QStringList decodees_en_attente;
     QStringList journal_en_attente;

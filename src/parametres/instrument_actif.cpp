@@ -23,9 +23,9 @@ void compose_config_com(TProgramme& programme, TRapport* rapport) {
     programme.tableau.ligne_active = programme.multimetre_actif.ligne;
     programme.config_com = programme.tableau.compose_config_com();
     if (rapport) {
-        const QString texte = depuis_1252(programme.config_com);
-        rapport->texte("Label_config", texte);
-        rapport->texte("Form2.Label_config", texte);
+        TInstrument_affiche instrument;
+        instrument.config_com = depuis_1252(programme.config_com);
+        rapport->montre(instrument);
     }
 }
 
@@ -40,8 +40,10 @@ bool active_instrument(TProgramme& programme, int ligne, TRapport* rapport) {
     programme.multimetre_actif.ligne = ligne;
     tableau.ligne_active = ligne;
     compose_config_com(programme, rapport);
-    if (rapport)
-        rapport->texte("Label_multimetre",
-                       depuis_1252(tableau.lit_cellule_active(titre::multimetre, 0)));
+    if (rapport) {
+        TInstrument_affiche instrument;
+        instrument.nom = depuis_1252(tableau.lit_cellule_active(titre::multimetre, 0));
+        rapport->montre(instrument);
+    }
     return true;
 }

@@ -278,9 +278,19 @@ void TTableau_multimetres::actualise_multimetre(TMultimetre& m, TRapport* rappor
         const int c = colonne_par_titre(titre_cherche);
         return c < 0 ? QByteArray() : supprime_espaces(cellule(c, l1 + q - 1));
     };
-    const auto texte = [&](const char* objet, const QByteArray& valeur) {
-        if (rapport) rapport->texte(objet, depuis_1252(valeur));
-    };
+    // What is read is shown when this ends, also when a cell stops the rebuild.
+    struct TAffichage {
+        TRapport* rapport;
+        TInstrument_affiche instrument;
+        TAxes axes;
+        ~TAffichage() {
+            if (!rapport) return;
+            rapport->montre(instrument);
+            rapport->montre(axes);
+        }
+    } affichage{rapport, {}, {}};
+    TInstrument_affiche& instrument = affichage.instrument;
+    TAxe* const axe = affichage.axes.y.data();
     // Number cells: an unreadable one stops the rebuild there, with a message that shows the
     // text as typed and says where it is.
     const auto signale = [&](bool reel, const QByteArray& titre_cherche, int q) {
@@ -303,16 +313,13 @@ void TTableau_multimetres::actualise_multimetre(TMultimetre& m, TRapport* rappor
         }
         return 0;
     };
-    const auto couleur = [&](const char* objet, TCouleur valeur) {
-        if (rapport) rapport->couleur_texte(objet, valeur);
-    };
 
     for (int q = 1; q <= 2; ++q)
         m.couleur[q] = lit_couleur_cellule(lit(titre::couleur, q));
     for (int q = 1; q <= 2; ++q)
         m.epaisseur[q] = entier(titre::epaisseur, q);
 
-    texte("Label_multimetre", lit(titre::multimetre, 1));
+    instrument.nom = depuis_1252(lit(titre::multimetre, 1));
 
     QByteArray dedans;
     coupe_accolade(lit(titre::repere, 1), m.repere[1], m.exclusion);
@@ -326,40 +333,36 @@ void TTableau_multimetres::actualise_multimetre(TMultimetre& m, TRapport* rappor
         m.unite[2] = "\xB0"
                      "C";
 
-    couleur("Label_grandeur1", m.couleur[1]);
-    texte("Label_grandeur1", m.grandeur[1]);
-    texte("Label_grand1", m.grandeur[1]);
-    texte("Label_grand2", m.grandeur[2]);
+    instrument.couleur_grandeur1 = m.couleur[1];
+    instrument.grandeur[1] = depuis_1252(m.grandeur[1]);
+    instrument.titre_axe[1] = depuis_1252(m.grandeur[1]);
+    instrument.titre_axe[2] = depuis_1252(m.grandeur[2]);
 
     QByteArray nettoye = lit(titre::maximum, 1);
     garde_nombre(nettoye);
     m.y_max[1] = reel(titre::maximum, 1, nettoye);
-    texte("Edit_max_y1", nettoye);
+    axe[1].max = depuis_1252(nettoye);
     nettoye = lit(titre::minimum, 1);
     garde_nombre(nettoye);
     m.y_min[1] = reel(titre::minimum, 1, nettoye);
-    texte("Edit_min_y1", nettoye);
+    axe[1].min = depuis_1252(nettoye);
     m.y_graduation[1] = reel(titre::graduation, 1, lit(titre::graduation, 1));
-    texte("Edit_y1_graduation", lit(titre::graduation, 1));
+    axe[1].graduation = depuis_1252(lit(titre::graduation, 1));
 
-    for (const char* objet :
-         {"Label_grand1", "Label_hauteur", "Label_zero", "CheckBox_af_integrale",
-          "Label_val_grand1", "Label_multiple_initial", "Label_multiple_courant"})
-        couleur(objet, m.couleur[1]);
-    for (const char* objet : {"Label_grand2", "Label_grandeur2", "Label_val_grand2"})
-        couleur(objet, m.couleur[2]);
+    instrument.couleur[1] = m.couleur[1];
+    instrument.couleur[2] = m.couleur[2];
 
-    texte("Label_grandeur2", lit(titre::grandeur, 2));
+    instrument.grandeur[2] = depuis_1252(lit(titre::grandeur, 2));
 
     m.y_max[2] = reel(titre::maximum, 2, lit(titre::maximum, 2));
     m.y_min[2] = reel(titre::minimum, 2, lit(titre::minimum, 2));
     m.y_graduation[2] = reel(titre::graduation, 2, lit(titre::graduation, 2));
-    texte("Edit_max_y2", lit(titre::maximum, 2));
-    texte("Edit_min_y2", lit(titre::minimum, 2));
-    texte("Edit_y2_graduation", lit(titre::graduation, 2));
+    axe[2].max = depuis_1252(lit(titre::maximum, 2));
+    axe[2].min = depuis_1252(lit(titre::minimum, 2));
+    axe[2].graduation = depuis_1252(lit(titre::graduation, 2));
 
-    couleur("CheckBox_y2", m.couleur[2]);
-    texte("CheckBox_y2", m.grandeur[2]);
+    instrument.couleur_case_y2 = m.couleur[2];
+    instrument.case_y2 = depuis_1252(m.grandeur[2]);
 
     for (int q = 1; q <= 2; ++q)
         m.separateur[q] = lit_separateur(lit(titre::separateur, q));

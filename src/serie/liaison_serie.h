@@ -65,7 +65,6 @@ public:
     bool verifie_panne();
 
 private:
-
     QSerialPort port;
     QString derniere_erreur;
     QString raison_panne;

@@ -10,11 +10,16 @@
 
 void affiche_horloges(TProgramme& programme, TRapport& rapport) {
     const QDateTime maintenant = programme.horloge();
-    rapport.texte("Label_heure", regional::texte_date_heure(maintenant));
+    TValeurs_courantes valeurs;
+    valeurs.heure = regional::texte_date_heure(maintenant);
+    rapport.montre(valeurs);
     const TEtat_acquisition& etat = programme.etat;
-    if (etat.t0_marque() && etat.heure_t0.isValid())
-        rapport.texte("Label_tracage",
-                      QString::fromLatin1(instants::duree_hms(etat.heure_t0.secsTo(maintenant))));
+    if (etat.t0_marque() && etat.heure_t0.isValid()) {
+        TResultats_traceur resultats;
+        resultats.tracage =
+            QString::fromLatin1(instants::duree_hms(etat.heure_t0.secsTo(maintenant)));
+        rapport.montre(resultats);
+    }
 }
 
 namespace {
@@ -65,4 +70,3 @@ void liste_ports_com(TProgramme& programme, TRapport& rapport) {
                         (ok ? QStringLiteral(" disponible") : QStringLiteral(" non disponible")));
     }
 }
-

@@ -3,6 +3,14 @@
 
 #include "acquisition/rapport.h"
 
+namespace {
+void montre_liaison(TRapport& rapport, bool visible) {
+    TLiaison liaison;
+    liaison.visible = visible;
+    rapport.montre(liaison);
+}
+} // namespace
+
 QString texte_attente_liaison(const QString& raison) {
     return QStringLiteral("liaison perdue avec le multimètre : %1 ; attente de son retour (le "
                           "port est rouvert chaque seconde)")
@@ -14,7 +22,7 @@ TReconnexion::~TReconnexion() {
     rapport.evenement_liaison(
         QStringLiteral("acquisition arrêtée pendant l'attente du multimètre (%1 s)")
             .arg(attente.elapsed() / 1000));
-    rapport.visible("Label_liaison", false);
+    montre_liaison(rapport, false);
 }
 
 void TReconnexion::affiche_duree() {
@@ -22,9 +30,10 @@ void TReconnexion::affiche_duree() {
     if (secondes == secondes_affichees) return;
     secondes_affichees = secondes;
     if (chaque_seconde) chaque_seconde();
-    rapport.texte(
-        "Label_liaison",
-        QStringLiteral("liaison perdue : attente du multimètre depuis %1 s").arg(secondes));
+    TLiaison liaison;
+    liaison.attente =
+        QStringLiteral("liaison perdue : attente du multimètre depuis %1 s").arg(secondes);
+    rapport.montre(liaison);
 }
 
 void TReconnexion::commence(const QString& panne) {
@@ -34,7 +43,7 @@ void TReconnexion::commence(const QString& panne) {
     secondes_affichees = -1;
     rapport.evenement_liaison(texte_attente_liaison(panne));
     affiche_duree();
-    rapport.visible("Label_liaison", true);
+    montre_liaison(rapport, true);
 }
 
 bool TReconnexion::essaie() {
@@ -47,6 +56,6 @@ bool TReconnexion::essaie() {
     attente.invalidate();
     rapport.evenement_liaison(QStringLiteral("liaison rétablie après %1 s : l'acquisition continue")
                                   .arg(QString::number(secondes, 'f', 1)));
-    rapport.visible("Label_liaison", false);
+    montre_liaison(rapport, false);
     return true;
 }

@@ -83,8 +83,10 @@ bool TSession::lance(bool test_demande) {
 
 bool TSession::ouvre_et_lit() {
     programme.etat.bloc_en_cours.clear();
-    rapport.visible("SpeedButton_annuler_couleur", false);
-    rapport.actif("Button_stop", true);
+    TCommandes commandes;
+    commandes.annuler_couleur_visible = false;
+    commandes.stop_actif = true;
+    rapport.montre(commandes);
     // The active instrument as the table describes it now, shown in both windows.
     actualise_multimetre(programme, &rapport);
     // The header of the decoded lines names the instrument Label_multimetre now shows (not the

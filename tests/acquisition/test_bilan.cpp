@@ -151,14 +151,14 @@ TEST_F(Bilan, LigneDeResultatEnFrancais) {
     programme.reglages.facteur_k = "0,5";
     decode_serie(3, "400", 10);
     marque_t0();
-    EXPECT_EQ(texte("Label_bilan"), QString());
+    EXPECT_EQ(texte(rapport.resultats.bilan), QString());
     for (int t = 0; t <= 100; t += 10) {
         ASSERT_TRUE(decode(Decodeur_essai::ligne("500")));
         maintenant = maintenant.addSecs(10);
     }
     // The first point is at t0. The current excess is the mean over the latest stretch of the
     // curve, still on the plateau: 100 % of the peak.
-    EXPECT_EQ(texte("Label_bilan"),
+    EXPECT_EQ(texte(rapport.resultats.bilan),
               QStringLiteral("∫(C−C0)dt = 10000 µS/cm·s   Q = 200 L/s pour 1000 g\n"
                              "pic à t0+00:00:00   transit moyen t0+00:00:50   reste 100,0 % du "
                              "pic   PROVISOIRE"));
@@ -240,7 +240,7 @@ TEST_F(Bilan, CourbesSansResultatPossible) {
         EXPECT_EQ(r.transit_valide, c.transit);
         EXPECT_EQ(r.pic_valide, c.pic);
         EXPECT_TRUE(r.provisoire);
-        EXPECT_TRUE(sans_nan_ni_infini(texte("Label_bilan")));
+        EXPECT_TRUE(sans_nan_ni_infini(texte(rapport.resultats.bilan)));
         for (const QByteArray& l : lignes_fichier_bilan(programme))
             EXPECT_TRUE(sans_nan_ni_infini(depuis_1252(l))) << l.constData();
     }
@@ -360,7 +360,7 @@ TEST_F(Fin_de_courbe, ExempleDeJaugeageAuSelCompletEtExact) {
     EXPECT_FALSE(r.provisoire);
     EXPECT_TRUE(texte_bilan(r).endsWith(QStringLiteral("courbe complète")));
     // The operator's own indicator keeps its 60 values.
-    EXPECT_EQ(texte("Label_hauteur"),
+    EXPECT_EQ(texte(rapport.resultats.hauteur),
               QStringLiteral("(moy. des 60 der. val.) - base = ") +
                   regional::format_fixe(moyenne_dernieres(programme.stock, 60) - 125, 8, 1) +
                   QLatin1Char(' '));

@@ -41,7 +41,7 @@ TEST_F(Boucle_lignes_essai, CsvAssembleLeBlocEtReconstruitLaLigneDeGrandeurs) {
                                          QStringLiteral("S/cm   ")));
     EXPECT_TRUE(programme.etat.bloc_en_cours.isEmpty());
     EXPECT_EQ(programme.etat.nb_lectures, 3); // two lines and one block
-    EXPECT_EQ(rapport.texte_de("Form2.Label_nlecture"), QStringLiteral("3"));
+    EXPECT_EQ(texte_montre(rapport.compteurs.lectures), QStringLiteral("3"));
 }
 
 TEST_F(Boucle_lignes_essai, CsvDecodeChaqueBlocEnUnPoint) {
@@ -78,18 +78,17 @@ TEST_F(Boucle_lignes_essai, CsvDatesDifferentesSignaleesApresTroisPoints) {
     for (const Cas& c : cas) {
         programme.stock.nb_mesures = c.points_avant;
         programme.etat.bloc_en_cours.clear();
-        rapport.visibles.clear();
-        rapport.textes.clear();
+        rapport.diagnostic = {};
         const QStringList lignes = {
             c.heures.at(0).isEmpty()
                 ? QStringLiteral("TetraCon 925;\u00B0C;22.9;Temp")
                 : QStringLiteral("26.09.2009 %1;\u00B0C;22.9;Temp").arg(c.heures.at(0)),
             QStringLiteral("26.09.2009 %1;1234;\u00B5S/cm;Cond").arg(c.heures.at(1))};
         lance(lignes);
-        EXPECT_EQ(rapport.visibles.value(QStringLiteral("Panel_message"), false), c.signale)
+        EXPECT_EQ(rapport.diagnostic.dates_bloc.has_value(), c.signale)
             << c.points_avant << " " << c.heures.join(' ').toStdString();
         if (c.signale) {
-            const QString texte = rapport.texte_de("Label21");
+            const QString texte = texte_montre(rapport.diagnostic.dates_bloc);
             EXPECT_TRUE(texte.startsWith(QStringLiteral(
                 "-> mesures à dates différentes (dt=1pas)  n =4\n\n26.09.2009 04:19:39 \n"
                 "26.09.2009 04:19:40 \n\n\n")))
@@ -205,18 +204,15 @@ TEST_F(Boucle_lignes_essai, RejoueUnFichierAutomatiqueDesSaPremiereLigne) {
     }
     programme.stock.nb_mesures = 7; // a previous acquisition
     // The decoded lines and the running values are hidden while the log is replayed.
-    const QStringList caches = {"Memo2", "Label_val_grand1", "Label_val_grand2", "Label_zero",
-                                "Label_hauteur"};
-    QStringList visibles_pendant;
+    // The running values and the decoded lines are hidden at every pass, shown at the end.
+    int passes_visibles = 0;
     rapport.a_chaque_passage = [&] {
-        for (const QString& objet : caches)
-            if (rapport.visibles.value(objet, true)) visibles_pendant.append(objet);
+        if (rapport.valeurs.caches != true) ++passes_visibles;
     };
     rejoue_lignes(programme, rapport, fichier);
-    EXPECT_TRUE(visibles_pendant.isEmpty()) << visibles_pendant.join(' ').toStdString();
-    for (const QString& objet : caches)
-        EXPECT_TRUE(rapport.visibles.value(objet, false)) << objet.toStdString();
-    EXPECT_TRUE(rapport.actifs.value(QStringLiteral("Button_stop"), false));
+    EXPECT_EQ(passes_visibles, 0);
+    EXPECT_EQ(rapport.valeurs.caches, std::optional<bool>(false));
+    EXPECT_EQ(rapport.commandes.stop_actif, std::optional<bool>(true));
     // Every record is a point, the one among the first lines included; the lines that hold
     // none are ignored.
     ASSERT_EQ(nb_mesures(), 4);
@@ -224,7 +220,7 @@ TEST_F(Boucle_lignes_essai, RejoueUnFichierAutomatiqueDesSaPremiereLigne) {
     EXPECT_DOUBLE_EQ(g1(2), 600);
     EXPECT_DOUBLE_EQ(g1(4), 602);
     EXPECT_FALSE(programme.etat.relecture);
-    EXPECT_EQ(rapport.texte_de("Label_n"), QStringLiteral("n = 4"));
+    EXPECT_EQ(texte_montre(rapport.compteurs.points), QStringLiteral("n = 4"));
     EXPECT_EQ(programme.lignes.principales.size(), 5); // header and four rows
     // Each point is timed by the instrument's stamp, shown in column 1 as a PC time.
     EXPECT_EQ(programme.stock.point(2).instant - programme.stock.point(1).instant, 10000);
@@ -259,7 +255,7 @@ TEST(Decompte_bouton_go, CompteCinqSecondesPuisTexteDInjection) {
         programme.horloge = [&] { return c.maintenant; };
         TDecompte_go decompte;
         decompte_bouton_go(programme, rapport, decompte);
-        EXPECT_EQ(rapport.texte_de("Button_go"), QString::fromUtf8(c.legende))
+        EXPECT_EQ(texte_montre(rapport.commandes.legende_go), QString::fromUtf8(c.legende))
             << c.maintenant.toString().toStdString();
     }
 }

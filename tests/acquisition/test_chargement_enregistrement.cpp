@@ -293,13 +293,13 @@ TEST_F(Chargement, LeFichierDevientLesPointsEtLesLignesDecodees) {
     EXPECT_GE(programme.multimetre_actif.y_max[1], 569.25);
     EXPECT_LE(programme.multimetre_actif.y_min[1], 501.25);
 
-    EXPECT_EQ(rapport.texte_de("Button_START"), QStringLiteral("Continue"));
-    EXPECT_EQ(rapport.texte_de("Label_n"), QStringLiteral("69"));
-    EXPECT_EQ(rapport.texte_de("Form3.Label1"), QStringLiteral("69"));
-    EXPECT_EQ(rapport.texte_de("Label_multimetre"), QStringLiteral("Multi 3430"));
-    EXPECT_EQ(rapport.texte_de("Edit_Prefixe"), QStringLiteral("Forage1"));
-    EXPECT_EQ(rapport.texte_de("Label22"), QStringLiteral("essai.txt"));
-    EXPECT_EQ(rapport.texte_de("Label_y1_max_lu"), QStringLiteral("569,2"));
+    EXPECT_EQ(texte_montre(rapport.commandes.legende_start), QStringLiteral("Continue"));
+    EXPECT_EQ(texte_montre(rapport.compteurs.points), QStringLiteral("69"));
+    EXPECT_EQ(texte_montre(rapport.compteurs.points_graphes), QStringLiteral("69"));
+    EXPECT_EQ(texte_montre(rapport.instrument.nom), QStringLiteral("Multi 3430"));
+    EXPECT_EQ(texte_montre(rapport.fichier.prefixe), QStringLiteral("Forage1"));
+    EXPECT_EQ(texte_montre(rapport.fichier.nom), QStringLiteral("essai.txt"));
+    EXPECT_EQ(texte_montre(rapport.axes.y[1].max_lu), QStringLiteral("569,2"));
     EXPECT_EQ(rapport.lignes, lignes);
     EXPECT_EQ(rapport.nb_retraces, 1);
 }

@@ -64,9 +64,9 @@ TEST_F(Decodeur_essai, EnteteEtLigneOctetParOctetSelonLaLocaleEtLeSigneDesFichie
         EXPECT_EQ(neuf.lignes.principales, attendu);
         EXPECT_EQ(neuf.lignes.parametres, attendu);
         EXPECT_EQ(r.lignes, attendu);
-        EXPECT_EQ(r.texte_de("Label_val_grand1"), QStringLiteral("1235 µS/cm"));
-        EXPECT_EQ(r.texte_de("Label_val_grand2"), QString::fromLatin1(c.valeur2));
-        EXPECT_EQ(r.texte_de("Label_heure"), depuis_1252(c.ligne.left(c.ligne.indexOf('\t'))));
+        EXPECT_EQ(texte_montre(r.valeurs.valeur[1]), QStringLiteral("1235 µS/cm"));
+        EXPECT_EQ(texte_montre(r.valeurs.valeur[2]), QString::fromLatin1(c.valeur2));
+        EXPECT_EQ(texte_montre(r.valeurs.heure), depuis_1252(c.ligne.left(c.ligne.indexOf('\t'))));
     }
 }
 
@@ -82,14 +82,13 @@ TEST_F(Decodeur_essai, PointStockeEtLibellesDuPoint) {
     EXPECT_EQ(rapport.nb_retraces, 1);
     EXPECT_EQ(programme.etat.nb_decimales, QByteArray("0"));
     EXPECT_EQ(programme.etat.prefixe_initial, QByteArray("\xB5"));
-    EXPECT_EQ(texte("Label_n"), QStringLiteral("n = 1"));
-    EXPECT_EQ(texte("Form2.Label_n"), QStringLiteral("1"));
-    EXPECT_EQ(texte("Label_multiple_initial"), QStringLiteral("[µ]°"));
-    EXPECT_EQ(texte("Label_grandeur1"), QStringLiteral("conductivité"));
-    EXPECT_EQ(texte("Label_grandeur2"), QStringLiteral("température"));
-    EXPECT_EQ(texte("Label_tracage"), QStringLiteral("---"));
-    EXPECT_EQ(rapport.couleurs.value(QStringLiteral("Label_tracage")), rgb(0, 100, 255));
-    EXPECT_EQ(rapport.couleurs.value(QStringLiteral("Label15")), rgb(0, 100, 255));
+    EXPECT_EQ(texte(rapport.compteurs.points), QStringLiteral("n = 1"));
+    EXPECT_EQ(texte(rapport.compteurs.points_parametres), QStringLiteral("1"));
+    EXPECT_EQ(texte(rapport.valeurs.multiple_initial), QStringLiteral("[µ]°"));
+    EXPECT_EQ(texte(rapport.instrument.grandeur[1]), QStringLiteral("conductivité"));
+    EXPECT_EQ(texte(rapport.instrument.grandeur[2]), QStringLiteral("température"));
+    EXPECT_EQ(texte(rapport.resultats.tracage), QStringLiteral("---"));
+    EXPECT_EQ(rapport.resultats.couleur_tracage, rgb(0, 100, 255));
     // The header is written once, with point 1 only.
     ASSERT_TRUE(decode(ligne("1234.6")));
     EXPECT_EQ(programme.lignes.principales.size(), 3);
@@ -99,12 +98,12 @@ TEST_F(Decodeur_essai, PointStockeEtLibellesDuPoint) {
 TEST_F(Decodeur_essai, ExtremesLusEtLibelleDeBaseEnRetardDUnPoint) {
     ASSERT_TRUE(decode(ligne("600")));
     ASSERT_TRUE(decode(ligne("650", "\xB5S/cm", "18.5")));
-    EXPECT_EQ(texte("Label_y1_max_lu"), QStringLiteral("650,0"));
-    EXPECT_EQ(texte("Label_y1_min_lu"), QStringLiteral("600,0"));
-    EXPECT_EQ(texte("Label_y2_max_lu"), QStringLiteral(" 22,9"));
-    EXPECT_EQ(texte("Label_y2_min_lu"), QStringLiteral(" 18,5"));
+    EXPECT_EQ(texte(rapport.axes.y[1].max_lu), QStringLiteral("650,0"));
+    EXPECT_EQ(texte(rapport.axes.y[1].min_lu), QStringLiteral("600,0"));
+    EXPECT_EQ(texte(rapport.axes.y[2].max_lu), QStringLiteral(" 22,9"));
+    EXPECT_EQ(texte(rapport.axes.y[2].min_lu), QStringLiteral(" 18,5"));
     // Label_zero shows the maximum as it was before this point.
-    EXPECT_EQ(texte("Label_zero"), QStringLiteral("base =   625    Hmax =   600 "));
+    EXPECT_EQ(texte(rapport.resultats.zero), QStringLiteral("base =   625    Hmax =   600 "));
 }
 
 // ---- unit prefixes and decimals ----
@@ -138,7 +137,7 @@ TEST_F(Decodeur_essai, ChangementDeGammeRameneALUniteDesPremiersPoints) {
         EXPECT_DOUBLE_EQ(neuf.stock.point(4).grandeur1, c.attendu);
         EXPECT_EQ(colonnes(derniere_ligne(neuf)).value(4), c.colonne5);
         EXPECT_EQ(neuf.etat.prefixe_initial, QByteArray(c.unite_initiale).left(1));
-        EXPECT_EQ(r.texte_de("Label_multiple_courant"),
+        EXPECT_EQ(texte_montre(r.valeurs.multiple_courant),
                   QString::fromLatin1(QByteArray(c.unite_point4).left(1)));
     }
 }
@@ -173,7 +172,7 @@ TEST_F(Decodeur_essai, TableDeDecimalesInvalideDonneLesDecimalesParDefautSansRej
     ASSERT_TRUE(decode(ligne("1234.6")));
     EXPECT_EQ(colonnes(derniere_ligne(programme)).value(4), QByteArray("1234.6000"));
     EXPECT_EQ(programme.etat.nb_decimales, QByteArray("0"));
-    EXPECT_EQ(texte("Label_val_grand1"), QStringLiteral("1235 µS/cm"));
+    EXPECT_EQ(texte(rapport.valeurs.valeur[1]), QStringLiteral("1235 µS/cm"));
     EXPECT_EQ(programme.etat.nb_lignes_rejetees, 0);
 }
 
@@ -262,7 +261,7 @@ TEST_F(Decodeur_essai, CeQuiNEstPasUneMesureNEstPasUneLecture) {
         EXPECT_EQ(programme.stock.nb_mesures, 2);
         EXPECT_TRUE(std::isnan(point(2).grandeur1));
         EXPECT_EQ(programme.etat.nb_lignes_rejetees, 0);
-        EXPECT_EQ(texte("Label_val_grand1"), QString::fromUtf8(c.etiquette));
+        EXPECT_EQ(texte(rapport.valeurs.valeur[1]), QString::fromUtf8(c.etiquette));
         // The row of a reading with its value column emptied: nothing else changes.
         QList<QByteArray> attendu = colonnes(programme.lignes.principales[1]);
         attendu[1] = "2";
@@ -316,21 +315,21 @@ TEST_F(Decodeur_essai, NotationScientifiqueEtUnitesCollees) {
 // where it was looked for until a record holds it again.
 TEST_F(Decodeur_essai, GrandeurDeuxAbsenteEstDiteEtNonMontreeA0) {
     ASSERT_TRUE(decode(QStringLiteral("Cond 512 \u00B5S/cm")));
-    EXPECT_EQ(texte("Label_val_grand2"), QStringLiteral("\u2014"));
+    EXPECT_EQ(texte(rapport.valeurs.valeur[2]), QStringLiteral("\u2014"));
     EXPECT_TRUE(std::isnan(point(1).grandeur2));
     EXPECT_EQ(colonnes(derniere_ligne(programme)).value(5), QByteArray());
-    EXPECT_TRUE(rapport.visibles.value(QStringLiteral("Label_diagnostic")));
-    EXPECT_EQ(texte("Label_diagnostic"),
+    EXPECT_TRUE(rapport.diagnostic.decodage_visible.value_or(false));
+    EXPECT_EQ(texte(rapport.diagnostic.decodage),
               QStringLiteral("température non trouvée : repère « Cond », occurrence 4, "
                              "séparateur « espace ». Ligne reçue : « Cond 512 µS/cm »"));
     // Overrange on quantity 2 is the instrument's word, not a wrong description.
     ASSERT_TRUE(decode(ligne("512", "\xB5S/cm", "OFL")));
-    EXPECT_EQ(texte("Label_val_grand2"), QStringLiteral("hors gamme"));
-    EXPECT_FALSE(rapport.visibles.value(QStringLiteral("Label_diagnostic")));
+    EXPECT_EQ(texte(rapport.valeurs.valeur[2]), QStringLiteral("hors gamme"));
+    EXPECT_FALSE(rapport.diagnostic.decodage_visible.value_or(false));
     ASSERT_TRUE(decode(ligne("512")));
-    EXPECT_EQ(texte("Label_val_grand2"), QStringLiteral(" 22,9 °C"));
-    EXPECT_FALSE(rapport.visibles.value(QStringLiteral("Label_diagnostic")));
-    EXPECT_TRUE(texte("Label_diagnostic").isEmpty());
+    EXPECT_EQ(texte(rapport.valeurs.valeur[2]), QStringLiteral(" 22,9 °C"));
+    EXPECT_FALSE(rapport.diagnostic.decodage_visible.value_or(false));
+    EXPECT_TRUE(texte(rapport.diagnostic.decodage).isEmpty());
 }
 
 // An overrange in the baseline and during the peak: the baseline, the area, the peak and the
@@ -420,7 +419,7 @@ TEST_P(Ligne_rejetee, RefuseeAvantQueLIndiceNAvanceEtLAcquisitionContinue) {
     EXPECT_EQ(programme.stock.nb_mesures, 1);
     EXPECT_EQ(programme.lignes.principales, lignes_avant);
     EXPECT_EQ(programme.etat.nb_lignes_rejetees, 1);
-    EXPECT_EQ(texte("Label_rejets"), QStringLiteral("lignes rejetées : 1"));
+    EXPECT_EQ(texte(rapport.compteurs.rejets), QStringLiteral("lignes rejetées : 1"));
     ASSERT_GE(rapport.tout_le_journal.size(), 2);
     EXPECT_EQ(rapport.tout_le_journal[0], QStringLiteral("ligne rejetée : ") + GetParam().ligne);
     if (GetParam().texte_fautif) {
@@ -428,7 +427,7 @@ TEST_P(Ligne_rejetee, RefuseeAvantQueLIndiceNAvanceEtLAcquisitionContinue) {
                   QStringLiteral("  '%1' n'est pas une valeur en virgule flottante correcte")
                       .arg(QString::fromLatin1(GetParam().texte_fautif)));
     }
-    EXPECT_EQ(texte("Label_n"), QStringLiteral("n = 1"));
+    EXPECT_EQ(texte(rapport.compteurs.points), QStringLiteral("n = 1"));
     EXPECT_EQ(rapport.nb_retraces, 1);
 
     // The next good line takes the next index.
@@ -500,25 +499,25 @@ TEST_F(Decodeur_essai, CroissanceDuStockSansPerteDePoint) {
     EXPECT_EQ(programme.stock.nb_mesures, 10000);
     EXPECT_EQ(point(9999).grandeur1, 42);
     EXPECT_EQ(point(10000).grandeur1, 512);
-    EXPECT_EQ(texte("Label_n"), QStringLiteral("n = 10 000"));
-    EXPECT_EQ(texte("Form2.Label_n"), QStringLiteral("10 000"));
+    EXPECT_EQ(texte(rapport.compteurs.points), QStringLiteral("n = 10 000"));
+    EXPECT_EQ(texte(rapport.compteurs.points_parametres), QStringLiteral("10 000"));
     ASSERT_TRUE(decode(ligne("513")));
     EXPECT_EQ(point(10001).grandeur1, 513);
-    EXPECT_EQ(texte("Label_n"), QStringLiteral("n = 10 001"));
+    EXPECT_EQ(texte(rapport.compteurs.points), QStringLiteral("n = 10 001"));
 }
 
 TEST_F(Decodeur_essai, RelectureEnModeLignesRafraichitTousLesDixPoints) {
     programme.etat.relecture = true;
     for (int i = 1; i <= 9; ++i)
         ASSERT_TRUE(decode(ligne("500"), TVariante_decodeur::lignes));
-    EXPECT_FALSE(rapport.textes.contains(QStringLiteral("Label_n")));
+    EXPECT_FALSE(rapport.compteurs.points);
     ASSERT_TRUE(decode(ligne("500"), TVariante_decodeur::lignes));
-    EXPECT_EQ(texte("Label_n"), QStringLiteral("n = 10"));
+    EXPECT_EQ(texte(rapport.compteurs.points), QStringLiteral("n = 10"));
     EXPECT_EQ(rapport.nb_retraces, 0);
     EXPECT_EQ(programme.etat.dernier_trace, 10);
     // The character decoder refreshes every point whatever the replay flag.
     ASSERT_TRUE(decode(ligne("500")));
-    EXPECT_EQ(texte("Label_n"), QStringLiteral("n = 11"));
+    EXPECT_EQ(texte(rapport.compteurs.points), QStringLiteral("n = 11"));
     EXPECT_EQ(rapport.nb_retraces, 1);
 }
 
@@ -529,7 +528,7 @@ TEST_F(Decodeur_essai, ColonneHeureTracageDepuisT0) {
     programme.etat.heure_t0 = maintenant;
     ASSERT_TRUE(decode(ligne("500")));
     EXPECT_TRUE(derniere_ligne(programme).contains("26.09.2009 04:19:39\t\t 500.000"));
-    EXPECT_EQ(texte("Label_tracage"), QStringLiteral("---"));
+    EXPECT_EQ(texte(rapport.resultats.tracage), QStringLiteral("---"));
     struct Cas {
         qint64 secondes_depuis_t0;
         const char* heure_pc;
@@ -543,9 +542,9 @@ TEST_F(Decodeur_essai, ColonneHeureTracageDepuisT0) {
         maintenant = programme.etat.heure_t0.addSecs(c.secondes_depuis_t0);
         ASSERT_TRUE(decode(ligne("500")));
         EXPECT_EQ(colonnes(derniere_ligne(programme)).value(0), QByteArray(c.heure_pc));
-        EXPECT_EQ(texte("Label_heure"), QString::fromLatin1(c.heure_pc));
+        EXPECT_EQ(texte(rapport.valeurs.heure), QString::fromLatin1(c.heure_pc));
         EXPECT_EQ(colonnes(derniere_ligne(programme)).value(3), QByteArray(c.attendu));
-        EXPECT_EQ(texte("Label_tracage"), QString::fromLatin1(c.attendu));
+        EXPECT_EQ(texte(rapport.resultats.tracage), QString::fromLatin1(c.attendu));
     }
 }
 
@@ -665,16 +664,16 @@ TEST_F(Decodeur_essai, ControleDesIntervallesAuPoint12) {
             EXPECT_EQ(ctx.instant_point2, maintenant.toMSecsSinceEpoch());
         }
         if (c.label7) {
-            EXPECT_TRUE(r.visibles.value(QStringLiteral("Label7")));
-            EXPECT_EQ(r.texte_de("Label7"), QString::fromLatin1(c.label7));
+            // Shown with its text; an empty text hides it.
+            EXPECT_EQ(texte(r.diagnostic.intervalles), QString::fromLatin1(c.label7));
             // The operator corrects "intervalle": the warning goes.
             const double mesure = c.secondes_2_a_12 / 10.0;
             neuf.tableau.fixe_cellule(neuf.tableau.colonne_par_titre("intervalle"), 1,
                                       QByteArray::number(mesure));
             verifie_intervalles(neuf, r);
-            EXPECT_FALSE(r.visibles.value(QStringLiteral("Label7")));
+            EXPECT_EQ(r.diagnostic.intervalles, QString());
         } else {
-            EXPECT_FALSE(r.visibles.value(QStringLiteral("Label7"), false));
+            EXPECT_TRUE(texte(r.diagnostic.intervalles).isEmpty());
         }
     }
 }
@@ -687,20 +686,22 @@ TEST_F(Decodeur_essai, LesAxesSuiventLesValeurs) {
         const char* valeur2;
         double y_max1, y_min1, graduation1;
         double y_max2, y_min2, graduation2;
-        const char* edit; // one edit box that must show its new limit
+        // One edit box that must show its new limit: of quantity q, limit or step.
+        int q;
+        std::optional<QString> TAxe::*edit;
         const char* texte_edit;
     } cas[] = {
         // 700..750 by 50: 1234.6 climbs by 60 to 1240, rounded up to 1300.
-        {"1234.6", "22.9", 1300, 700, 60, 30, 10, 5, "Edit_max_y1", "1300"},
+        {"1234.6", "22.9", 1300, 700, 60, 30, 10, 5, 1, &TAxe::max, "1300"},
         // 650 steps down by 10 from 750.
-        {"650", "22.9", 750, 650, 10, 30, 10, 5, "Edit_min_y1", "650"},
+        {"650", "22.9", 750, 650, 10, 30, 10, 5, 1, &TAxe::min, "650"},
         // Graduation 1000 first (980.1 rounded up), 10 700 rounded up to 11 000, then the
         // graduation of the new limits: 2000 (1030 rounded up).
-        {"10501", "22.9", 11000, 700, 2000, 30, 10, 5, "Edit_y1_graduation", "2000"},
+        {"10501", "22.9", 11000, 700, 2000, 30, 10, 5, 1, &TAxe::graduation, "2000"},
         // 45 > 30: graduation 4, then 10 + 9 x 4 = 46.
-        {"720", "45", 750, 700, 5, 46, 10, 4, "Edit_max_y2", "46"},
+        {"720", "45", 750, 700, 5, 46, 10, 4, 2, &TAxe::max, "46"},
         // -2.5 < 10: graduation 4 (3.25 rounded up), then 30 - 9 x 4 = -6.
-        {"720", "-2.5", 750, 700, 5, 30, -6, 4, "Edit_min_y2", "-6"},
+        {"720", "-2.5", 750, 700, 5, 30, -6, 4, 2, &TAxe::min, "-6"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::string(c.valeur1) + " / " + c.valeur2);
@@ -718,7 +719,7 @@ TEST_F(Decodeur_essai, LesAxesSuiventLesValeurs) {
         EXPECT_DOUBLE_EQ(m.y_max[2], c.y_max2);
         EXPECT_DOUBLE_EQ(m.y_min[2], c.y_min2);
         EXPECT_DOUBLE_EQ(m.y_graduation[2], c.graduation2);
-        EXPECT_EQ(r.texte_de(c.edit), QString::fromLatin1(c.texte_edit));
+        EXPECT_EQ(r.axes.y[size_t(c.q)].*c.edit, QString::fromLatin1(c.texte_edit));
     }
 }
 

@@ -72,7 +72,7 @@ protected:
             maintenant = maintenant.addSecs(pas);
         }
     }
-    QString texte(const char* objet) const { return rapport.texte_de(objet); }
+    static QString texte(const std::optional<QString>& champ) { return texte_montre(champ); }
     const TMesure& point(int n) const { return programme.stock.point(n); }
 
     TProgramme programme;

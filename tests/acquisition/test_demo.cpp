@@ -106,7 +106,7 @@ TEST_F(Demo_essai, RelectureDuTableauPendantLaDemoNeLArretePas) {
     TSource_muette muette;
     boucle_caracteres(programme, rapport, muette);
     EXPECT_EQ(nb_mesures(), 60);
-    EXPECT_EQ(rapport.texte_de("Label_multimetre"), QStringLiteral("DEMO"));
+    EXPECT_EQ(texte_montre(rapport.instrument.nom), QStringLiteral("DEMO"));
     EXPECT_FALSE(programme.etat.demo_en_cours);
     actualise_multimetre(programme, &rapport);
     EXPECT_EQ(programme.multimetre_actif.repere[1], QByteArray("Temp"));
@@ -152,7 +152,7 @@ TEST_F(Demo_essai, LInstrumentActifEstRemplacePourLaDemo) {
     programme.reglages.demo_rapide = false;
     lance(3, 1000);
     EXPECT_EQ(nb_mesures(), 3);
-    EXPECT_EQ(rapport.texte_de("Label_multimetre"), QStringLiteral("DEMO"));
+    EXPECT_EQ(texte_montre(rapport.instrument.nom), QStringLiteral("DEMO"));
     const TMultimetre& m = programme.multimetre_actif;
     EXPECT_EQ(m.repere[1], QByteArray("Cond"));
     EXPECT_TRUE(m.exclusion.isEmpty());

@@ -29,10 +29,8 @@ protected:
         Source_liste source(lignes);
         boucle_lignes(programme, rapport, source);
     }
-    bool montre() const {
-        return rapport.visibles.value(QStringLiteral("Label_diagnostic"), false);
-    }
-    QString texte() const { return rapport.texte_de("Label_diagnostic"); }
+    bool montre() const { return rapport.diagnostic.decodage_visible.value_or(false); }
+    QString texte() const { return texte_montre(rapport.diagnostic.decodage); }
     Rapport_boucle rapport;
 };
 

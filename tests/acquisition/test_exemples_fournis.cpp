@@ -165,14 +165,15 @@ TEST_F(Exemples_fournis, LesBlocsCsvDeLaLigneActiveChoisissentLaLectureParChaine
             EXPECT_EQ(r.messages, QStringList{message});
             EXPECT_EQ(p.reglages.lecture_csv, 0);
             EXPECT_FALSE(p.reglages.rts);
-            EXPECT_TRUE(r.coches.isEmpty());
+            EXPECT_FALSE(r.mode_lecture.par_chaine.has_value());
+            EXPECT_FALSE(r.mode_lecture.rts.has_value());
             continue;
         }
         EXPECT_TRUE(r.messages.isEmpty());
         EXPECT_EQ(p.reglages.lecture_csv, 1);
         EXPECT_TRUE(p.reglages.rts);
-        EXPECT_TRUE(r.coches.value(QStringLiteral("Form2.RadioButton_par_chaine_CSV")));
-        EXPECT_TRUE(r.coches.value(QStringLiteral("Form2.CheckBox_RTS")));
+        EXPECT_EQ(r.mode_lecture.par_chaine, std::optional<bool>(true));
+        EXPECT_EQ(r.mode_lecture.rts, std::optional<bool>(true));
         EXPECT_TRUE(r.journal_contient(QStringLiteral(
             "CSV détecté, lecture <par chaîne de caractères et CSV> et RTS activé")));
         // Started again, the acquisition reads the following records in the line mode.

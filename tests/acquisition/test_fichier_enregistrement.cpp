@@ -136,8 +136,8 @@ TEST_F(Sauvegarde, EcritLesLignesEn1252AvecCrLfEtNeRecommencePasSansNouveaute) {
     EXPECT_EQ(lit_fichier(resultat.chemin),
               entete + "\r\n" + rangee(1) + "\r\n" + rangee(2) + "\r\n");
     EXPECT_EQ(programme.enregistrement.nb_enreg_sauves, 2);
-    EXPECT_EQ(rapport.texte_de("Label22"), nom);
-    EXPECT_EQ(rapport.texte_de("Label11"), QStringLiteral(" sauvegardé à 14H05"));
+    EXPECT_EQ(texte_montre(rapport.fichier.nom), nom);
+    EXPECT_EQ(texte_montre(rapport.fichier.sauvegarde), QStringLiteral(" sauvegardé à 14H05"));
     EXPECT_EQ(resultat.nom_fichier, nom);
     EXPECT_EQ(resultat.dossier, QDir::toNativeSeparators(programme.reglages.repertoire_travail));
     EXPECT_TRUE(resultat.ouvrir_editeur);
@@ -149,11 +149,12 @@ TEST_F(Sauvegarde, EcritLesLignesEn1252AvecCrLfEtNeRecommencePasSansNouveaute) {
                   QStringLiteral("\n  et dans le presse_papier"));
 
     // Nothing new: nothing written, nothing shown.
-    rapport.textes.clear();
+    rapport.fichier = {};
     const TResultat_sauvegarde rien = sauvegarde_lignes(programme, rapport, extremes);
     EXPECT_FALSE(rien.ecrit());
     EXPECT_TRUE(rien.erreur.isEmpty());
-    EXPECT_TRUE(rapport.textes.isEmpty());
+    EXPECT_FALSE(rapport.fichier.nom);
+    EXPECT_FALSE(rapport.fichier.sauvegarde);
     const QString nom_bilan = QStringLiteral("2024-05-01 14H05'30 Forage1 2_enreg_12µS_bilan.txt");
     EXPECT_EQ(fichiers(dossier.path()), (QStringList{nom, nom_bilan}));
 
@@ -237,8 +238,8 @@ TEST_F(Sauvegarde, EchecDEcritureNonCompteEtRetenteEnsuite) {
     EXPECT_FALSE(echec.raison.isEmpty());
     EXPECT_EQ(programme.enregistrement.nb_enreg_sauves, 0);
     // Only files that were written are named.
-    EXPECT_FALSE(rapport.textes.contains(QStringLiteral("Label22")));
-    EXPECT_FALSE(rapport.textes.contains(QStringLiteral("Label11")));
+    EXPECT_FALSE(rapport.fichier.nom);
+    EXPECT_FALSE(rapport.fichier.sauvegarde);
 
     // The exit compares the count with the lines: the lines are still to be saved, and are.
     ASSERT_TRUE(QDir(dossier.path()).rmdir(nom));

@@ -24,8 +24,8 @@ struct TLecture {
 TLecture lecture(const TProgramme& p, const TRapport_memoire& r) {
     TLecture l;
     l.bilan = lignes_fichier_bilan(p);
-    l.zero = r.texte_de("Label_zero");
-    l.hauteur = r.texte_de("Label_hauteur");
+    l.zero = texte_montre(r.resultats.zero);
+    l.hauteur = texte_montre(r.resultats.hauteur);
     l.ligne_bilan = texte_bilan(resultats_bilan(p));
     for (const QByteArray& ligne : p.lignes.principales)
         l.colonnes4.append(ligne.split('\t').value(3));
@@ -165,7 +165,7 @@ TEST(T0_apres_coup, EnregistreEtRouvertDonneSesResultats) {
         }
         EXPECT_EQ(lecture(relu, r).colonnes4, lecture(v.programme, v.rapport).colonnes4);
         // "durée traçage" shows the latest row's time since t0, as it did live.
-        EXPECT_EQ(r.texte_de("Label_tracage"), v.rapport.texte_de("Label_tracage"));
+        EXPECT_EQ(texte_montre(r.resultats.tracage), texte_montre(v.rapport.resultats.tracage));
     }
 }
 

@@ -54,9 +54,11 @@ TEST_F(Traceur, AireParPasDeDixSecondesEtLibelles) {
     }
     EXPECT_NEAR(apport_10s, 416.67, 0.005);
     EXPECT_DOUBLE_EQ(double(programme.etat.base), 100); // frozen at t0
-    EXPECT_EQ(texte("Label_zero"), QStringLiteral("base =   100    dhMAX =   100    hMAX =   200  "
-                                                  "  aire[µS/cm.s]x1 = 1250,00000 "));
-    EXPECT_EQ(texte("Label_hauteur"), QStringLiteral("(moy. des 60 der. val.) - base =     50,0 "));
+    EXPECT_EQ(texte(rapport.resultats.zero),
+              QStringLiteral("base =   100    dhMAX =   100    hMAX =   200  "
+                             "  aire[µS/cm.s]x1 = 1250,00000 "));
+    EXPECT_EQ(texte(rapport.resultats.hauteur),
+              QStringLiteral("(moy. des 60 der. val.) - base =     50,0 "));
 }
 
 TEST_F(Traceur, LibelleDeBaseSelonLesDecimalesEtLaLocale) {
@@ -64,8 +66,9 @@ TEST_F(Traceur, LibelleDeBaseSelonLesDecimalesEtLaLocale) {
     Locale_temporaire en(QStringLiteral("en_US"));
     ASSERT_TRUE(decode(ligne("600.5")));
     ASSERT_TRUE(decode(ligne("601.5")));
-    EXPECT_EQ(texte("Label_zero"), QStringLiteral("base = 601.00    Hmax = 600.50 "));
-    EXPECT_EQ(texte("Label_hauteur"), QStringLiteral("(moy. des 60 der. val.) - base =      0.0 "));
+    EXPECT_EQ(texte(rapport.resultats.zero), QStringLiteral("base = 601.00    Hmax = 600.50 "));
+    EXPECT_EQ(texte(rapport.resultats.hauteur),
+              QStringLiteral("(moy. des 60 der. val.) - base =      0.0 "));
 }
 
 // A baseline of equal values whose mean comes out a hair above them (0.1 is not exact in
@@ -80,9 +83,11 @@ TEST_F(Traceur, ZeroSansSigneMoinsDansLesLibelles) {
         maintenant = maintenant.addSecs(10);
     }
     ASSERT_LT(aire(), 0);
-    EXPECT_EQ(texte("Label_zero"), QStringLiteral("base = 0,1000    dhMAX = 0,0000    hMAX = "
-                                                  "0,1000    aire[µS/cm.s]x1 =  0,00000 "));
-    EXPECT_EQ(texte("Label_hauteur"), QStringLiteral("(moy. des 60 der. val.) - base =      0,0 "));
+    EXPECT_EQ(texte(rapport.resultats.zero),
+              QStringLiteral("base = 0,1000    dhMAX = 0,0000    hMAX = "
+                             "0,1000    aire[µS/cm.s]x1 =  0,00000 "));
+    EXPECT_EQ(texte(rapport.resultats.hauteur),
+              QStringLiteral("(moy. des 60 der. val.) - base =      0,0 "));
 }
 
 TEST_F(Traceur, ContributionsDesPointsDeTracage) {
@@ -159,6 +164,7 @@ TEST_F(Traceur, HeureIllisibleOuVideDonneUnPasNul) {
         Rapport_essai r;
         EXPECT_NO_THROW(calcule_traceur(p, r));
         EXPECT_NEAR(double(p.etat.aire), c.apport, 1e-9);
-        EXPECT_TRUE(r.texte_de("Label_zero").startsWith(QStringLiteral("base =   100    dhMAX")));
+        EXPECT_TRUE(
+            texte_montre(r.resultats.zero).startsWith(QStringLiteral("base =   100    dhMAX")));
     }
 }

@@ -62,7 +62,7 @@ protected:
         ASSERT_EQ(
             enregistre_tableau(programme.tableau, chemin_fichier_tableau(programme), TDemande()),
             TEnregistrement::enregistre);
-        form2 = std::make_unique<TForm2>(programme, *form1);
+        form2 = std::make_unique<TForm2>(programme, form1->liens_parametres());
         form3 = std::make_unique<TForm3>(programme, form1.get());
         form1->relie_fenetres(form2.get(), form3.get());
     }
@@ -122,6 +122,32 @@ TEST_F(EcransPortables, ParametresEtGraphesEntiers) {
 
 TEST_F(EcransPortables, MessagesRougesEntiers) {
     form1->show();
+    // Each text goes to its label as the core's record of it.
+    const auto montre = [this](const char* objet, const QString& texte) {
+        TRapport& r = form1->rapport();
+        const QByteArray nom(objet);
+        if (nom == "Label_liaison") {
+            TLiaison l;
+            l.attente = texte;
+            r.montre(l);
+        } else if (nom == "Label_zero") {
+            TResultats_traceur t;
+            t.zero = texte;
+            r.montre(t);
+        } else if (nom == "Label_config") {
+            TInstrument_affiche i;
+            i.config_com = texte;
+            r.montre(i);
+        } else if (nom == "Label_rejets") {
+            TCompteurs c;
+            c.rejets = texte;
+            r.montre(c);
+        } else if (nom == "Label7") {
+            TDiagnostic d;
+            d.intervalles = texte;
+            r.montre(d);
+        }
+    };
     const struct {
         const char* objet;
         QString texte;
@@ -142,8 +168,8 @@ TEST_F(EcransPortables, MessagesRougesEntiers) {
         QApplication::processEvents();
         for (const auto& m : messages) {
             // Twice: a text set again after a narrower one keeps its best size.
-            form1->rapport().texte(m.objet, QStringLiteral("x"));
-            form1->rapport().texte(m.objet, m.texte);
+            montre(m.objet, QStringLiteral("x"));
+            montre(m.objet, m.texte);
         }
         form1->rapport().avertissement(echec);
         QApplication::processEvents();

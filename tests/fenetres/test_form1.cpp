@@ -748,13 +748,14 @@ TEST_F(Form1Test, AvertissementDesDatesEntierSousLaCourbe) {
     auto* bas = form1->findChild<QWidget*>(QStringLiteral("Panel1"));
     ASSERT_TRUE(panneau && texte && image && bas);
     const int hauteur_pleine = image->height();
-    form1->rapport().texte(
-        "Label21", QStringLiteral("-> mesures à dates différentes (dt=1pas)  n =12\n\n26.09.2009 "
-                                  "04:19:39 \n26.09.2009 04:19:40 \n\n\n modifier dans les "
-                                  "Paramètres la valeur [dernière grandeur affichée sur l'écran "
-                                  "du WTW] \n actuellement   => Cond parmi (pH, Ox, Cond) ....  "
-                                  "click pour fermer cette fenêtre"));
-    form1->rapport().visible("Panel_message", true);
+    TDiagnostic diagnostic;
+    diagnostic.dates_bloc =
+        QStringLiteral("-> mesures à dates différentes (dt=1pas)  n =12\n\n26.09.2009 "
+                       "04:19:39 \n26.09.2009 04:19:40 \n\n\n modifier dans les "
+                       "Paramètres la valeur [dernière grandeur affichée sur l'écran "
+                       "du WTW] \n actuellement   => Cond parmi (pH, Ox, Cond) ....  "
+                       "click pour fermer cette fenêtre");
+    form1->rapport().montre(diagnostic);
     QApplication::processEvents();
     // The whole text shows, first line to the closing hint, under the plot and not over it.
     EXPECT_GE(texte->height(), texte->heightForWidth(texte->width()));

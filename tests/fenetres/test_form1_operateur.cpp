@@ -273,7 +273,7 @@ TEST_F(Form1Test, FermerLesParametresPendantLaDemoNeLaFigePas) {
     ASSERT_TRUE(enregistre_parametres(programme));
     ASSERT_EQ(enregistre_tableau(programme.tableau, chemin_fichier_tableau(programme), TDemande()),
               TEnregistrement::enregistre);
-    TForm2 form2(programme, *form1);
+    TForm2 form2(programme, form1->liens_parametres());
     form1->relie_fenetres(&form2, nullptr);
     form1->show();
     int fermetures = 0;

@@ -28,6 +28,7 @@
 #include <memory>
 
 #include "app/fenetre_principale.h"
+#include "graphes/fenetre_graphes.h"
 #include "outils_tests.h"
 #include "parametres/fenetre/fenetre_parametres.h"
 #include "parametres/fenetre/grille_multimetres.h"
@@ -117,7 +118,7 @@ protected:
     // The windows in the program's order; the settings and table files are those of `dossier`.
     void cree() {
         form1 = std::make_unique<TForm1>(programme);
-        form2 = std::make_unique<TForm2>(programme, *form1);
+        form2 = std::make_unique<TForm2>(programme, form1->liens_parametres());
         form1->relie_fenetres(form2.get(), nullptr);
     }
     void detruit() {
@@ -630,6 +631,103 @@ TEST_F(Form2, ModeDeLectureMontreOuCacheLeDelai) {
     EXPECT_EQ(programme.reglages.lecture_csv, 0);
     EXPECT_TRUE(form2->Edit_timeouts->isHidden());
     EXPECT_TRUE(form2->Label3->isHidden());
+}
+
+// The records the core hands reach the controls of the three windows that show them; a field
+// left empty leaves its control as it is.
+TEST_F(Form2, LesEnregistrementsDuCoeurVontAuxControlesDesTroisFenetres) {
+    cree();
+    TForm3 form3(programme, form1.get());
+    form1->relie_fenetres(form2.get(), &form3);
+    TRapport& rapport = form1->rapport();
+
+    TCompteurs compteurs;
+    compteurs.points = QStringLiteral("n = 1 234");
+    compteurs.points_parametres = QStringLiteral("1 234");
+    compteurs.points_graphes = QStringLiteral("1234");
+    compteurs.lectures = QStringLiteral("1 240");
+    compteurs.rejets = QStringLiteral("lignes rejetées : 6");
+    rapport.montre(compteurs);
+    EXPECT_EQ(form1->Label_n->text(), QStringLiteral("n = 1 234"));
+    EXPECT_EQ(form2->Label_n->text(), QStringLiteral("1 234"));
+    EXPECT_EQ(form3.Label1->text(), QStringLiteral("1234"));
+    EXPECT_EQ(form2->Label_nlecture->text(), QStringLiteral("1 240"));
+    EXPECT_EQ(form1->Label_rejets->text(), QStringLiteral("lignes rejetées : 6"));
+    TCompteurs seul;
+    seul.points = QStringLiteral("n = 1 235");
+    rapport.montre(seul);
+    EXPECT_EQ(form1->Label_n->text(), QStringLiteral("n = 1 235"));
+    EXPECT_EQ(form2->Label_n->text(), QStringLiteral("1 234"));
+    EXPECT_EQ(form3.Label1->text(), QStringLiteral("1234"));
+
+    TInstrument_affiche instrument;
+    instrument.config_com = QStringLiteral("COM3: bauds=4800");
+    instrument.nom = QStringLiteral("Multi 3430");
+    instrument.couleur[2] = rgb(200, 0, 88);
+    rapport.montre(instrument);
+    EXPECT_EQ(form1->Label_config->text(), QStringLiteral("COM3: bauds=4800"));
+    EXPECT_EQ(form2->Label_config->text(), QStringLiteral("COM3: bauds=4800"));
+    EXPECT_EQ(form1->Label_multimetre->text(), QStringLiteral("Multi 3430"));
+    for (QLabel* l : {form1->Label_grand2, form1->Label_grandeur2, form1->Label_val_grand2})
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(200, 0, 88))
+            << l->objectName().toStdString();
+
+    TResultats_traceur resultats;
+    resultats.tracage = QStringLiteral("00:12:05");
+    resultats.couleur_tracage = rgb(0, 100, 255);
+    rapport.montre(resultats);
+    EXPECT_EQ(form1->Label_tracage->text(), QStringLiteral("00:12:05"));
+    for (QLabel* l : {form1->Label_tracage, form1->Label15})
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(0, 100, 255))
+            << l->objectName().toStdString();
+
+    TDiagnostic diagnostic;
+    diagnostic.intervalles = QStringLiteral("? rapport des intervalles   5");
+    diagnostic.dates_bloc = QStringLiteral("-> mesures à dates différentes");
+    rapport.montre(diagnostic);
+    EXPECT_FALSE(form1->Label7->isHidden());
+    EXPECT_EQ(form1->Label7->text(), QStringLiteral("? rapport des intervalles   5"));
+    EXPECT_EQ(form1->Label21->text(), QStringLiteral("-> mesures à dates différentes"));
+    EXPECT_FALSE(form1->Panel_message->isHidden());
+    diagnostic = {};
+    diagnostic.intervalles = QString();
+    rapport.montre(diagnostic);
+    EXPECT_TRUE(form1->Label7->isHidden());
+
+    // A replay hides the running values and the decoded lines, and shows them again.
+    const std::vector<QWidget*> caches = {form1->Memo2, form1->Label_val_grand1,
+                                          form1->Label_val_grand2, form1->Label_zero,
+                                          form1->Label_hauteur};
+    TValeurs_courantes valeurs;
+    valeurs.caches = true;
+    rapport.montre(valeurs);
+    for (QWidget* w : caches)
+        EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+    valeurs.caches = false;
+    rapport.montre(valeurs);
+    for (QWidget* w : caches)
+        EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+
+    TMode_lecture mode;
+    mode.par_chaine = true;
+    mode.rts = true;
+    form2->RadioButton_car_par_car->setChecked(true);
+    form2->CheckBox_RTS->setChecked(false);
+    rapport.montre(mode);
+    EXPECT_TRUE(form2->RadioButton_par_chaine_CSV->isChecked());
+    EXPECT_TRUE(form2->CheckBox_RTS->isChecked());
+
+    // The three-probe option of this window enables the main window's chart button.
+    form2->CheckBox_ph_ox_3sondes->setChecked(false);
+    form2->CheckBox_ph_ox_3sondesClick();
+    EXPECT_FALSE(form1->Button1->isEnabled());
+    form2->CheckBox_ph_ox_3sondes->setChecked(true);
+    form2->CheckBox_ph_ox_3sondesClick();
+    EXPECT_TRUE(form1->Button1->isEnabled());
+    // Its chart button shows the four-chart window.
+    ASSERT_FALSE(form3.isVisible());
+    form2->Button5->click();
+    EXPECT_TRUE(form3.isVisible());
 }
 
 TEST_F(Form2, DemoCocheeChoisitLeCaractereParCaractereEtSuitLaFenetrePrincipale) {

@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(dossier.isValid());
         programme.dossier_reglages = dossier.path();
         form1 = std::make_unique<TForm1>(programme);
-        form2 = std::make_unique<TForm2>(programme, *form1);
+        form2 = std::make_unique<TForm2>(programme, form1->liens_parametres());
         form1->relie_fenetres(form2.get(), nullptr);
         QTest::mouseClick(form2->Button_etalonnage, Qt::LeftButton);
         panneau = form2->findChild<TPanneau_etalonnage*>(QStringLiteral("Panel_etalonnage"));

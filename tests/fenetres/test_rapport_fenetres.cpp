@@ -22,6 +22,7 @@ struct TFenetre_memos {
         journal->setObjectName(QStringLiteral("Memo1"));
         decodees->setObjectName(QStringLiteral("Memo2"));
         rapport.boucle_active = [this] { return en_boucle; };
+        rapport.relie_memos(journal, decodees);
     }
 };
 
@@ -68,8 +69,6 @@ TEST(RapportFenetres, MemosRetenusPendantUneBoucleCommeLigneParLigne) {
         {"journal vidé au-delà de sa limite", journal_numerote(250)},
         {"effacement entre deux lignes",
          {decodee("a"), decodee("b"), [](TRapport& r) { r.lignes_effacees(); }, decodee("c")}},
-        {"texte mis dans le journal entre deux lignes",
-         {journal("x"), [](TRapport& r) { r.texte("Memo1", QStringLiteral("T")); }, journal("y")}},
     };
     for (const TCas_memos& c : cas) {
         SCOPED_TRACE(c.nom);

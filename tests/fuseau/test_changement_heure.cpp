@@ -93,7 +93,7 @@ public:
             const double x = (s - 600) / 200.0;
             point(400 + 300 * std::exp(-x * x / 2));
         }
-        return resultat(programme, texte("Label_zero"));
+        return resultat(programme, texte(rapport.resultats.zero));
     }
 
     // The same rows, saved and opened again.
@@ -107,7 +107,7 @@ public:
         relu.etat.facteur_aire = 1;
         Rapport_essai r;
         adopte_fichier_enregistrement(relu, r, std::move(fichier), QStringLiteral("f.txt"));
-        return resultat(relu, r.texte_de("Label_zero"));
+        return resultat(relu, texte_montre(r.resultats.zero));
     }
 };
 

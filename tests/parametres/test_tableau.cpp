@@ -215,15 +215,16 @@ TEST(Tableau, ActualiseMultimetreSurLExemple) {
     EXPECT_EQ(m.nb_hms[2], 1);
     EXPECT_EQ(m.fin_de_bloc, "__");
     EXPECT_EQ(p.config_com, "COM7: bauds=9600 parity=N data=8 stop=1");
-    EXPECT_EQ(rapport.texte_de("Label_config"), "COM7: bauds=9600 parity=N data=8 stop=1");
-    EXPECT_EQ(rapport.texte_de("Form2.Label_config"), "COM7: bauds=9600 parity=N data=8 stop=1");
-    EXPECT_EQ(rapport.texte_de("Label_multimetre"), "WTW3430");
-    EXPECT_EQ(rapport.texte_de("Label_grandeur1"), "conductivité");
-    EXPECT_EQ(rapport.texte_de("CheckBox_y2"), "température");
-    EXPECT_EQ(rapport.texte_de("Edit_max_y1"), "750");
-    EXPECT_EQ(rapport.texte_de("Edit_y2_graduation"), "5");
-    EXPECT_EQ(rapport.couleurs.value("Label_val_grand2"), rgb(200, 0, 88));
-    EXPECT_EQ(rapport.couleurs.value("Label_hauteur"), rgb(0, 100, 255));
+    // In both windows.
+    EXPECT_EQ(texte_montre(rapport.instrument.config_com),
+              "COM7: bauds=9600 parity=N data=8 stop=1");
+    EXPECT_EQ(texte_montre(rapport.instrument.nom), "WTW3430");
+    EXPECT_EQ(texte_montre(rapport.instrument.grandeur[1]), "conductivité");
+    EXPECT_EQ(texte_montre(rapport.instrument.case_y2), "température");
+    EXPECT_EQ(texte_montre(rapport.axes.y[1].max), "750");
+    EXPECT_EQ(texte_montre(rapport.axes.y[2].graduation), "5");
+    EXPECT_EQ(rapport.instrument.couleur[2], rgb(200, 0, 88));
+    EXPECT_EQ(rapport.instrument.couleur[1], rgb(0, 100, 255));
 }
 
 TEST(Tableau, ActualiseMultimetreCasParticuliers) {
@@ -249,7 +250,7 @@ TEST(Tableau, ActualiseMultimetreCasParticuliers) {
          [](auto& m, const TRapport_memoire& r) {
              EXPECT_EQ(m.grandeur[2], "T");
              EXPECT_EQ(m.unite[2], b("°F"));
-             EXPECT_EQ(r.texte_de("Label_grandeur2"), "T-{°F}");
+             EXPECT_EQ(texte_montre(r.instrument.grandeur[2]), "T-{°F}");
          }},
         {"repère", 1, "Cond-{pH/Cond}",
          [](auto& m, auto&) {
@@ -292,12 +293,12 @@ TEST(Tableau, ActualiseMultimetreCasParticuliers) {
         {"max", 1, " 1 000.5 ",
          [](auto& m, const TRapport_memoire& r) {
              EXPECT_EQ(m.y_max[1], 1000.5);
-             EXPECT_EQ(r.texte_de("Edit_max_y1"), "1000,5");
+             EXPECT_EQ(texte_montre(r.axes.y[1].max), "1000,5");
          }},
         {"max", 2, " 1 000.5 ",
          [](auto& m, const TRapport_memoire& r) {
              EXPECT_EQ(m.y_max[2], 1000.5);
-             EXPECT_EQ(r.texte_de("Edit_max_y2"), "1 000.5");
+             EXPECT_EQ(texte_montre(r.axes.y[2].max), "1 000.5");
          }},
         {"min", 1, "", [](auto& m, auto&) { EXPECT_EQ(m.y_min[1], 0); }},
         {"occurence", 2, "abc", [](auto& m, auto&) { EXPECT_EQ(m.occurence[2], 0); }},

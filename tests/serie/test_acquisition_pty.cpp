@@ -5,8 +5,8 @@
 
 #include "acquisition/rapport_memoire.h"
 #include "outils_serie.h"
-#include "serie/liaison_serie.h"
 #include "outils_session.h"
+#include "serie/liaison_serie.h"
 #include "serie/ouverture_com.h"
 #include "util/cp1252.h"
 
@@ -167,8 +167,7 @@ TEST_F(Acquisition_pty, CableArracheAttenteVisiblePuisRepriseOuStop) {
             programme.lignes.efface();
             rapport.messages.clear();
             rapport.tout_le_journal.clear();
-            rapport.visibles.clear();
-            rapport.textes.clear();
+            rapport.liaison = {};
             points_voulus = stop ? 1000 : 6;
             QList<QPair<int, QByteArray>> envois;
             for (int i = 0; i < 3; ++i)
@@ -182,10 +181,9 @@ TEST_F(Acquisition_pty, CableArracheAttenteVisiblePuisRepriseOuStop) {
             enum { avant, attend, rebranche, reprise } etape = avant;
             rapport.a_chaque_passage = [&] {
                 commun();
-                const bool attente_visible =
-                    rapport.visibles.value(QStringLiteral("Label_liaison"));
+                const bool attente_visible = rapport.liaison.visible.value_or(false);
                 if (attente_visible) {
-                    const QString texte = rapport.texte_de("Label_liaison");
+                    const QString texte = texte_montre(rapport.liaison.attente);
                     if (!textes_attente.contains(texte)) textes_attente.append(texte);
                 }
                 if (etape == avant && attente_visible) {
@@ -217,7 +215,7 @@ TEST_F(Acquisition_pty, CableArracheAttenteVisiblePuisRepriseOuStop) {
                       QStringLiteral("liaison perdue : attente du multimètre depuis 0 s"));
             EXPECT_EQ(textes_attente[2],
                       QStringLiteral("liaison perdue : attente du multimètre depuis 2 s"));
-            EXPECT_FALSE(rapport.visibles.value(QStringLiteral("Label_liaison")));
+            EXPECT_FALSE(rapport.liaison.visible.value_or(false));
             EXPECT_TRUE(rapport.messages.isEmpty());
             const QStringList perte = rapport.tout_le_journal.filter(
                 QStringLiteral("  liaison perdue avec le multimètre : "));

@@ -27,7 +27,6 @@
 #include "acquisition/bilan.h"
 #include "acquisition/decodeur.h"
 #include "acquisition/traceur.h"
-#include "app/fenetre_principale.h"
 #include "parametres/fenetre/grille_multimetres.h"
 #include "parametres/fenetre/outils_externes.h"
 #include "parametres/fenetre/panneau_etalonnage.h"
@@ -93,8 +92,8 @@ QByteArray en_1252(const QString& texte) {
 // =============================================================================================
 // Construction
 
-TForm2::TForm2(TProgramme& p, TForm1& f1, QWidget* parent)
-    : QWidget(parent), programme(p), form1(f1) {
+TForm2::TForm2(TProgramme& p, TLiens_principale liens, QWidget* parent)
+    : QWidget(parent), programme(p), principale(std::move(liens)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("P A R A M E T R E S"));
     setFont(police(11));
@@ -240,7 +239,7 @@ void TForm2::construit_controles() {
     auto* auteur = etiquette(GroupBox_logo, "Label_auteur",
                              QStringLiteral("acquisition de terrain\nconductivité, traçages\n"
                                             "version ") +
-                                 QLatin1String(TForm1::version_programme),
+                                 QLatin1String(PROBELOG_VERSION),
                              80, 42, 124, 60);
     auteur->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auteur->setWordWrap(true);
@@ -487,8 +486,7 @@ void TForm2::fixe_aide(QWidget* controle, const QString& texte) {
 QString TForm2::texte_aide(QWidget* controle) const {
     if (controle == CheckBox_sauve_auto || controle == Edit_sos_mn) {
         QString dossier = programme.reglages.repertoire_travail;
-        if (auto* repertoire = qobject_cast<QLineEdit*>(controle_form1("Edit_repertoire")))
-            dossier = repertoire->text();
+        if (principale.repertoire) dossier = principale.repertoire();
         return QStringLiteral("Sauvegarde dans le sous-dossier ") + dossier +
                QStringLiteral("sauvegarde_auto") + QDir::separator();
     }
@@ -651,8 +649,7 @@ void TForm2::FormCreate() {
     charge_tableau(fichier_tableau(), false);
 
     // 3. The demonstration state of the main window.
-    if (auto* demo = qobject_cast<QCheckBox*>(controle_form1("CheckBox_demo")))
-        programme.reglages.mode_demo = demo->isChecked();
+    if (principale.demo) programme.reglages.mode_demo = principale.demo();
     CheckBox_demo->setChecked(programme.reglages.mode_demo);
 
     // 4. The two lists of this window.
@@ -667,7 +664,7 @@ void TForm2::FormCreate() {
     // creation goes on: stopping here would leave the settings unread, and the end of the
     // program would then write the form's values over the operator's settings.
     actualise_multimetre();
-    form1.retrace_courbes();
+    if (principale.retrace_courbes) principale.retrace_courbes();
 
     // 6. The help strip and the choice panel.
     couleur_fond(Panel_aide, couleur_aide);
@@ -706,8 +703,7 @@ void TForm2::montre_signe_differe() {
 
 void TForm2::FormActivate() {
     montre_signe_differe();
-    if (auto* demo = qobject_cast<QCheckBox*>(controle_form1("CheckBox_demo")))
-        CheckBox_demo->setChecked(demo->isChecked());
+    if (principale.demo) CheckBox_demo->setChecked(principale.demo());
 }
 
 void TForm2::changeEvent(QEvent* evenement) {
@@ -770,20 +766,14 @@ void TForm2::bascule_visibilite() {
 void TForm2::SpeedButton_question_closeClick() {
     actualise_multimetre();
     hide();
-    form1.show();
-    form1.raise();
-    form1.activateWindow();
+    if (principale.montre) principale.montre();
 }
 
 // =============================================================================================
 // Messages
 
 TRapport& TForm2::rapport() {
-    return form1.rapport();
-}
-
-QWidget* TForm2::controle_form1(const char* nom) const {
-    return form1.findChild<QWidget*>(QString::fromLatin1(nom));
+    return principale.rapport ? principale.rapport() : sans_rapport;
 }
 
 void TForm2::message(const QString& texte) {
@@ -825,8 +815,7 @@ void TForm2::ecrit_journal(const QString& ligne) {
 void TForm2::CheckBox_demoClick() {
     programme.reglages.mode_demo = CheckBox_demo->isChecked();
     // The main window's box runs its own handling when its state changes.
-    if (auto* demo = qobject_cast<QCheckBox*>(controle_form1("CheckBox_demo")))
-        demo->setChecked(programme.reglages.mode_demo);
+    if (principale.coche_demo) principale.coche_demo(programme.reglages.mode_demo);
     if (programme.reglages.mode_demo) RadioButton_car_par_car->setChecked(true);
 }
 
@@ -872,25 +861,22 @@ void TForm2::saisie_debitChange() {
     raisons.removeAll(QString());
     Label_erreur_debit->setText(raisons.join(QLatin1Char('\n')));
     // A test under way shows its discharge with the new values at once.
-    if (programme.etat.bilan.cumul.commence)
-        rapport().texte("Label_bilan", texte_bilan_deux_lignes(resultats_bilan(programme)));
+    if (programme.etat.bilan.cumul.commence) {
+        TResultats_traceur resultats;
+        resultats.bilan = texte_bilan_deux_lignes(resultats_bilan(programme));
+        rapport().montre(resultats);
+    }
 }
 
 void TForm2::CheckBox_ph_ox_3sondesClick() {
     const bool coche = CheckBox_ph_ox_3sondes->isChecked();
     programme.reglages.ph_ox_3sondes = coche;
     Button5->setEnabled(coche);
-    if (QWidget* graphiques = controle_form1("Button1")) graphiques->setEnabled(coche);
+    if (principale.active_graphiques) principale.active_graphiques(coche);
 }
 
 void TForm2::Button5Click() {
-    for (QWidget* fenetre : QApplication::topLevelWidgets())
-        if (fenetre->objectName() == QLatin1String("Form3")) {
-            fenetre->show();
-            fenetre->raise();
-            fenetre->activateWindow();
-            fenetre->setFocus();
-        }
+    if (principale.montre_graphes) principale.montre_graphes();
 }
 
 // =============================================================================================
@@ -918,13 +904,15 @@ void TForm2::applique_reglages() {
     // Handlers that run while the controls are set write into the record: work from a copy, in
     // the order of the settings file, so each control ends with its own saved value.
     const TReglages r = programme.reglages;
-    form1.applique_reglages();
+    if (principale.applique_reglages) principale.applique_reglages();
     programme.reglages = r;
     // Only the demonstration renames the instrument: otherwise the main window keeps the name
     // of the active instrument, which the main window's own settings do not hold.
-    if (!r.mode_demo)
-        rapport().texte("Label_multimetre",
-                        depuis_1252(programme.tableau.lit_cellule_active(titre::multimetre, 0)));
+    if (!r.mode_demo) {
+        TInstrument_affiche instrument;
+        instrument.nom = depuis_1252(programme.tableau.lit_cellule_active(titre::multimetre, 0));
+        rapport().montre(instrument);
+    }
     CheckBox_demo->setChecked(r.mode_demo);
     (r.souris == 2   ? RadioButton_saut
      : r.souris == 1 ? RadioButton_guidee
@@ -990,7 +978,7 @@ void TForm2::Button_charger_paramClick() {
         [this](const QString& t) { message(t); }, &rapport());
     stringgrid1->modele()->tableau_recharge();
     stringgrid1->applique_largeurs();
-    form1.actualise_affichage_multimetre();
+    if (principale.actualise_affichage_multimetre) principale.actualise_affichage_multimetre();
     applique_reglages();
 }
 
@@ -1003,7 +991,7 @@ void TForm2::Button_exempleClick() {
         return;
     stringgrid1->modele()->tableau_recharge();
     stringgrid1->applique_largeurs();
-    form1.actualise_affichage_multimetre();
+    if (principale.actualise_affichage_multimetre) principale.actualise_affichage_multimetre();
     applique_reglages();
 }
 

@@ -3,8 +3,10 @@
 
 #include <QHash>
 #include <QWidget>
+#include <functional>
 
 #include "acquisition/programme.h"
+#include "acquisition/rapport.h"
 #include "session/session.h"
 
 class QCheckBox;
@@ -17,9 +19,30 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
-class TForm1;
 class TGrille;
 class TPanneau_etalonnage;
+
+// What the parameters window asks of the main window, linked by the program (the main window
+// makes them: TForm1::liens_parametres). An empty hook does nothing.
+struct TLiens_principale {
+    // The report of both windows: its records reach the controls of this window too.
+    std::function<TRapport&()> rapport;
+    std::function<void()> retrace_courbes;
+    // Shown, raised and active again when this window closes.
+    std::function<void()> montre;
+    // The settings into the main window's controls; the active instrument into its displays.
+    std::function<void()> applique_reglages;
+    std::function<void()> actualise_affichage_multimetre;
+    // The working folder as the main window's field holds it.
+    std::function<QString()> repertoire;
+    // The main window's demonstration box; ticked from here, its own handling follows.
+    std::function<bool()> demo;
+    std::function<void(bool)> coche_demo;
+    // The four-chart window's button of the main window, usable with a three-probe meter only.
+    std::function<void(bool)> active_graphiques;
+    // The four-chart window, shown and active.
+    std::function<void()> montre_graphes;
+};
 
 // The parameters window: the serial link and its tools, the reading mode, the demonstration
 // switches, the three-probe options, display and file options, and the instrument table.
@@ -28,7 +51,7 @@ class TPanneau_etalonnage;
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
-    TForm2(TProgramme& programme, TForm1& form1, QWidget* parent = nullptr);
+    TForm2(TProgramme& programme, TLiens_principale principale, QWidget* parent = nullptr);
 
     // The acquisition that "Open COM" starts and "Close COM" ends (the main window's).
     TSession* session = nullptr;
@@ -209,10 +232,11 @@ private:
     bool confirme(const QString& question);
     void rend_le_focus(QWidget* avant);
     TRapport& rapport();
-    QWidget* controle_form1(const char* nom) const;
 
     TProgramme& programme;
-    TForm1& form1;
+    TLiens_principale principale;
+    // Stands in for the report when the main window gives none.
+    TRapport sans_rapport;
     QHash<QWidget*, QString> aides; // help strip texts of the controls marked for it
     QPoint prise_panneau;           // where Panel_choix was grabbed
     bool glisse_panneau = false;

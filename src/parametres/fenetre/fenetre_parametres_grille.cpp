@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QSerialPortInfo>
 
-#include "app/fenetre_principale.h"
 #include "parametres/fenetre/fenetre_parametres.h"
 #include "parametres/fenetre/grille_multimetres.h"
 #include "parametres/fichiers_parametres.h"
@@ -24,7 +23,7 @@ bool TForm2::actualise_multimetre() {
         message(erreur.message());
         return false;
     }
-    form1.actualise_affichage_multimetre();
+    if (principale.actualise_affichage_multimetre) principale.actualise_affichage_multimetre();
     stringgrid1->viewport()->update();
     stringgrid1->verticalHeader()->viewport()->update();
     return true;
