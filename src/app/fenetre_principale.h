@@ -234,9 +234,13 @@ private:
     TForm2* form2 = nullptr;
     TForm3* form3 = nullptr;
     std::unique_ptr<TRapport_fenetres> rapport_fenetres;
+
+public:
     // The acquisition: Start, test COM, Stop, the parameters window's Open COM and the replays
     // drive it; the window follows it by its signals.
     std::unique_ptr<TSession> session;
+
+private:
     // The acquisition has ended, whatever ended it: the window is ready for the next one.
     void fin_acquisition();
 

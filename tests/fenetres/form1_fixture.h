@@ -15,6 +15,7 @@
 #include "app/fenetre_principale.h"
 #include "outils_tests.h"
 #include "parametres/fichiers_parametres.h"
+#include "pilote_session.h"
 #include "programme_demo.h"
 #include "util/cp1252.h"
 #include "util/texte.h"
@@ -42,21 +43,8 @@ protected:
     // Runs the acquisition started by `depart` and calls `pendant` at every few milliseconds until
     // it returns true (then the acquisition must have been stopped by it) or 20 s pass.
     void pilote(const std::function<void()>& depart, const std::function<bool()>& pendant) {
-        QTimer surveillant;
-        QElapsedTimer chrono;
-        chrono.start();
-        bool fini = false;
-        QObject::connect(&surveillant, &QTimer::timeout, [&] {
-            if (fini) return;
-            if (pendant() || chrono.elapsed() > 20000) {
-                fini = true;
-                programme.etat.arret = true;
-            }
-        });
-        surveillant.start(5);
-        depart();
-        surveillant.stop();
-        EXPECT_LT(chrono.elapsed(), 20000) << "l'acquisition ne s'est pas arrêtée";
+        EXPECT_LT(pilote_session(*form1->session, programme, depart, pendant), 20000)
+            << "l'acquisition ne s'est pas arrêtée";
     }
 
     // The record files (each has its summary "_bilan.txt" and, after Stop + save, its field

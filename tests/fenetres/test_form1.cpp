@@ -307,7 +307,8 @@ TEST_F(Form1Test, SortieConfirmeeEnregistreLesLignesNonSauvees) {
                return true;
            });
     EXPECT_TRUE(form1->sortie_demandee());
-    EXPECT_EQ(code_de_fin, 0);
+    // The program ends once the operator had time to read where the lines went.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return code_de_fin == 0; }, 7000));
     EXPECT_EQ(form1->SpeedButton_question->text(), QStringLiteral("EXIT AUTO..."));
     ASSERT_EQ(fichiers().size(), 1);
     EXPECT_EQ(programme.enregistrement.nb_enreg_sauves, programme.lignes.parametres.size() - 1);
@@ -355,7 +356,7 @@ TEST_F(Form1Test, SortieAvecUnTableauIllisibleEnregistreQuandMeme) {
     form1->Button_exit_->click();
     form1->SpeedButton_question->click();
     EXPECT_TRUE(form1->sortie_demandee());
-    EXPECT_EQ(code_de_fin, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return code_de_fin == 0; }, 7000));
     EXPECT_EQ(fichiers().size(), 1);
 }
 
@@ -506,7 +507,11 @@ TEST_F(Form1Test, SortieApresUnEnregistrementEchoueNeQuittePasSansAccord) {
         EXPECT_TRUE(questions[0].contains(QString::fromUtf8(c.raison)))
             << questions[0].toStdString();
         EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Les 1 enregistrements n'ont pas pu")));
-        EXPECT_EQ(code_de_fin, c.fin ? 0 : -1);
+        if (c.fin) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return code_de_fin == 0; }, 7000));
+        } else {
+            EXPECT_EQ(code_de_fin, -1);
+        }
         EXPECT_EQ(form1->sortie_demandee(), c.fin);
         // Record files (their summaries beside them are not counted).
         const QStringList liste = QDir(disque.chemin()).entryList({QStringLiteral("*µS.txt")});

@@ -23,6 +23,7 @@
 #include "graphes/vue_graphe.h"
 #include "outils_tests.h"
 #include "parametres/fichiers_parametres.h"
+#include "pilote_session.h"
 #include "programme_demo.h"
 
 namespace {
@@ -344,18 +345,13 @@ protected:
     // Starts an acquisition and runs `pendant` every few milliseconds until it returns true,
     // then stops it.
     void acquiert(const std::function<bool()>& pendant) {
-        QTimer surveillant;
-        QElapsedTimer chrono;
-        chrono.start();
-        QObject::connect(&surveillant, &QTimer::timeout, [&] {
-            if (pendant() || chrono.elapsed() > 20000) programme.etat.arret = true;
-        });
-        surveillant.start(5);
-        // The test stops the loop without "Stop + save", which would enable "Start" again.
+        // The test stops the acquisition without "Stop + save", which would enable "Start" again.
         form1->Button_START->setEnabled(true);
-        form1->Button_START->click();
-        surveillant.stop();
-        EXPECT_LT(chrono.elapsed(), 20000) << "l'acquisition ne s'est pas arrêtée";
+        EXPECT_LT(
+            pilote_session(
+                *form1->session, programme, [this] { form1->Button_START->click(); }, pendant),
+            20000)
+            << "l'acquisition ne s'est pas arrêtée";
         form3->affiche_maintenant();
     }
 

@@ -22,6 +22,7 @@
 #include "app/question_3_boutons.h"
 #include "outils_tests.h"
 #include "parametres/fichiers_parametres.h"
+#include "pilote_session.h"
 #include "trace/rapport_pdf.h"
 #include "util/cp1252.h"
 
@@ -169,6 +170,8 @@ protected:
         });
         attente.start(10);
         form1->Button_open_file->click();
+        // An instrument's log is replayed by the session on its own events.
+        attend_fin_session(*form1->session);
         attente.stop();
         return question;
     }
@@ -199,16 +202,14 @@ TEST_F(Ouverture, FichierProbelogChargePuisContinue) {
 
     // "Continue" with the demonstration: the loaded rows, then the new ones, one header.
     form1->CheckBox_demo->setChecked(true);
-    QTimer surveillant;
     bool ouvrir_pendant = true;
-    QObject::connect(&surveillant, &QTimer::timeout, [&] {
-        if (programme.stock.nb_mesures > 69) ouvrir_pendant = form1->Button_open_file->isEnabled();
-        if (programme.stock.nb_mesures >= 72) programme.etat.arret = true;
-    });
-    surveillant.start(5);
-    QTimer::singleShot(20000, [this] { programme.etat.arret = true; });
-    form1->Button_START->click();
-    surveillant.stop();
+    pilote_session(
+        *form1->session, programme, [this] { form1->Button_START->click(); },
+        [&] {
+            if (programme.stock.nb_mesures > 69)
+                ouvrir_pendant = form1->Button_open_file->isEnabled();
+            return programme.stock.nb_mesures >= 72;
+        });
     const QList<QByteArray>& lignes = programme.lignes.principales;
     ASSERT_GE(lignes.size(), 73);
     EXPECT_EQ(lignes.mid(0, 70), enregistrement);
@@ -236,15 +237,12 @@ TEST_F(Ouverture, ContinuerUnTracageSansNouveauT0) {
 
     form1->CheckBox_demo->setChecked(true);
     bool question_vue = false;
-    QTimer surveillant;
-    QObject::connect(&surveillant, &QTimer::timeout, [&] {
-        if (!form1->Panel_question->isHidden()) question_vue = true;
-        if (programme.stock.nb_mesures >= 71) programme.etat.arret = true;
-    });
-    surveillant.start(5);
-    QTimer::singleShot(20000, [this] { programme.etat.arret = true; });
-    form1->Button_START->click();
-    surveillant.stop();
+    pilote_session(
+        *form1->session, programme, [this] { form1->Button_START->click(); },
+        [&] {
+            if (!form1->Panel_question->isHidden()) question_vue = true;
+            return programme.stock.nb_mesures >= 71;
+        });
     EXPECT_FALSE(question_vue);
     EXPECT_EQ(programme.etat.indice_t0, 30);
     ASSERT_GE(programme.lignes.principales.size(), 72);

@@ -24,6 +24,7 @@
 #include "outils_tests.h"
 #include "parametres/dossier_travail.h"
 #include "parametres/fichiers_parametres.h"
+#include "pilote_session.h"
 #include "util/texte.h"
 
 namespace {
@@ -122,20 +123,8 @@ protected:
     // Runs the acquisition that `depart` starts; `pendant` is called every few milliseconds and
     // returns true once it has stopped it.
     void pilote(const std::function<void()>& depart, const std::function<bool()>& pendant) {
-        QTimer surveillant;
-        QElapsedTimer chrono;
-        chrono.start();
-        QObject::connect(&surveillant, &QTimer::timeout, [&] {
-            if (QApplication::activeModalWidget()) return;
-            if (pendant() || chrono.elapsed() > 20000) {
-                surveillant.stop();
-                programme.etat.arret = true;
-            }
-        });
-        surveillant.start(5);
-        depart();
-        surveillant.stop();
-        EXPECT_LT(chrono.elapsed(), 20000) << "l'acquisition ne s'est pas arrêtée";
+        EXPECT_LT(pilote_session(*form1->session, programme, depart, pendant, true), 20000)
+            << "l'acquisition ne s'est pas arrêtée";
     }
 
     QTemporaryDir reglages, travail, courant;

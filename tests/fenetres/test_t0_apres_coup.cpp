@@ -31,6 +31,7 @@
 #include "form1_fixture.h"
 #include "outils_tests.h"
 #include "parametres/fichiers_parametres.h"
+#include "pilote_session.h"
 #include "trace/rapport_pdf.h"
 #include "trace/rendu_courbes.h"
 #include "util/cp1252.h"
@@ -283,6 +284,7 @@ TEST_F(T0ApresCoup, ClicDroitSurLaCourbeCommeLExecutionSansFenetre) {
         SCOPED_TRACE(source.nom);
         ouvre_fenetre();
         form1->ouvre_fichier(entree(source.fichier), source.genre);
+        ASSERT_TRUE(attend_fin_session(*form1->session));
         ASSERT_GT(programme->stock.nb_mesures, 200);
         ASSERT_FALSE(programme->etat.t0_marque());
         EXPECT_TRUE(form1->Label_bilan->text().isEmpty());
