@@ -154,93 +154,94 @@ QByteArray enregistrement(int mode, int i) {
                            "C\r\n26.09.2009 04:19:" + QByteArray::number(39 + i) + "\r\n";
 }
 
-TEST_F(Acquisition_pty, CableArracheAttenteVisiblePuisRepriseOuStop) {
-    // Three records, the cable pulled: the window shows the wait; then either the cable comes
-    // back and three more records follow, or the operator stops during the wait.
-    const auto commun = rapport.a_chaque_passage; // the fixture's: sends, stops, times out
-    for (int mode : {0, 1}) {
-        for (const bool stop : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "mode " << mode << (stop ? ", stop" : ", retour"));
-            programme.reglages.lecture_csv = mode;
-            programme.stock.nb_mesures = 0;
-            programme.lignes.efface();
-            rapport.messages.clear();
-            rapport.tout_le_journal.clear();
-            rapport.visibles.clear();
-            rapport.textes.clear();
-            points_voulus = stop ? 1000 : 6;
-            QList<QPair<int, QByteArray>> envois;
-            for (int i = 0; i < 3; ++i)
-                envois.append({300, enregistrement(mode, i)});
-            envoie_pendant_la_boucle(envois, [this] {
-                QThread::msleep(300);
-                paire.coupe();
-            });
-            QElapsedTimer attente;
-            QStringList textes_attente;
-            enum { avant, attend, rebranche, reprise } etape = avant;
-            rapport.a_chaque_passage = [&] {
-                commun();
-                const bool attente_visible =
-                    rapport.visibles.value(QStringLiteral("Label_liaison"));
-                if (attente_visible) {
-                    const QString texte = rapport.texte_de("Label_liaison");
-                    if (!textes_attente.contains(texte)) textes_attente.append(texte);
-                }
-                if (etape == avant && attente_visible) {
-                    etape = attend;
-                    attente.start();
-                } else if (etape == attend && attente.hasExpired(2200)) {
-                    if (stop) {
-                        programme.etat.arret = true;
-                        return;
-                    }
-                    // Plugged back: the port is opened again within a second.
-                    etape = rebranche;
-                    paire.arrete_simulateur();
-                    ASSERT_TRUE(paire.retablit());
-                } else if (etape == rebranche && !attente_visible) {
-                    // The rest follows once the program reads again.
-                    etape = reprise;
-                    QList<QPair<int, QByteArray>> suite;
-                    for (int i = 3; i < 6; ++i)
-                        suite.append({300, enregistrement(mode, i)});
-                    paire.simule(suite);
-                }
-            };
-            EXPECT_TRUE(ouvre_com_et_acquiert(programme, rapport));
-            paire.arrete_simulateur();
-            // The wait was shown second by second, then taken away.
-            ASSERT_GE(textes_attente.size(), 2);
-            EXPECT_EQ(textes_attente[0],
-                      QStringLiteral("liaison perdue : attente du multimètre depuis 0 s"));
-            EXPECT_EQ(textes_attente[2],
-                      QStringLiteral("liaison perdue : attente du multimètre depuis 2 s"));
-            EXPECT_FALSE(rapport.visibles.value(QStringLiteral("Label_liaison")));
-            EXPECT_TRUE(rapport.messages.isEmpty());
-            const QStringList perte = rapport.tout_le_journal.filter(
-                QStringLiteral("  liaison perdue avec le multimètre : "));
-            ASSERT_EQ(perte.size(), 1);
-            EXPECT_TRUE(perte[0].endsWith(
-                QStringLiteral(" ; attente de son retour (le port est rouvert chaque seconde)")));
-            // Same acquisition: the numbering goes on without a gap.
-            const int attendus = stop ? 3 : 6;
-            ASSERT_EQ(programme.stock.nb_mesures, attendus);
-            for (int n = 1; n <= attendus; ++n) {
-                EXPECT_EQ(g1(n), 500 + n - 1);
-                EXPECT_EQ(programme.lignes.principales[n].split('\t').value(1),
-                          QByteArray::number(n));
-            }
-            EXPECT_EQ(rapport.tout_le_journal
-                          .filter(stop ? QStringLiteral("  acquisition arrêtée pendant l'attente")
-                                       : QStringLiteral("  liaison rétablie après "))
-                          .size(),
-                      1);
+// Three records, the cable pulled: the window shows the wait; then either the cable comes back
+// and three more records follow, or the operator stops during the wait. Each case is a test of
+// its own: their waits overlap.
+struct Cable_arrache {
+    int mode; // reading mode
+    bool stop;
+};
+
+class Acquisition_pty_cable : public Acquisition_pty,
+                              public testing::WithParamInterface<Cable_arrache> {};
+
+TEST_P(Acquisition_pty_cable, CableArracheAttenteVisiblePuisRepriseOuStop) {
+    const int mode = GetParam().mode;
+    const bool stop = GetParam().stop;
+    const auto commun = rapport.a_chaque_passage; // the fixture's: stops, times out
+    programme.reglages.lecture_csv = mode;
+    points_voulus = stop ? 1000 : 6;
+    // The instrument sends a record once the one before is stored (in character mode a record
+    // ends with a silence), and the cable is pulled once the third is.
+    int envoyes = 0;
+    QElapsedTimer attente;
+    QStringList textes_attente;
+    enum { avant, attend, rebranche, reprise } etape = avant;
+    rapport.a_chaque_passage = [&] {
+        if (!chrono.isValid()) chrono.start();
+        commun();
+        const int stockes = programme.stock.nb_mesures;
+        if ((etape == avant && envoyes < 3) || (etape == reprise && envoyes < 6)) {
+            if (stockes == envoyes) paire.envoie(enregistrement(mode, envoyes++));
+        } else if (etape == avant && stockes == 3 && paire.socat.state() != QProcess::NotRunning) {
             paire.coupe();
-            ASSERT_TRUE(paire.retablit());
         }
+        const bool attente_visible = rapport.visibles.value(QStringLiteral("Label_liaison"));
+        if (attente_visible) {
+            const QString texte = rapport.texte_de("Label_liaison");
+            if (!textes_attente.contains(texte)) textes_attente.append(texte);
+        }
+        if (etape == avant && attente_visible) {
+            etape = attend;
+            attente.start();
+        } else if (etape == attend && attente.hasExpired(2200)) {
+            if (stop) {
+                programme.etat.arret = true;
+                return;
+            }
+            // Plugged back: the port is opened again within a second.
+            etape = rebranche;
+            ASSERT_TRUE(paire.retablit());
+        } else if (etape == rebranche && !attente_visible) {
+            // The rest follows once the program reads again.
+            etape = reprise;
+        }
+    };
+    EXPECT_TRUE(ouvre_com_et_acquiert(programme, rapport));
+    // The wait was shown second by second, then taken away.
+    ASSERT_GE(textes_attente.size(), 2);
+    EXPECT_EQ(textes_attente[0],
+              QStringLiteral("liaison perdue : attente du multimètre depuis 0 s"));
+    EXPECT_EQ(textes_attente[2],
+              QStringLiteral("liaison perdue : attente du multimètre depuis 2 s"));
+    EXPECT_FALSE(rapport.visibles.value(QStringLiteral("Label_liaison")));
+    EXPECT_TRUE(rapport.messages.isEmpty());
+    const QStringList perte =
+        rapport.tout_le_journal.filter(QStringLiteral("  liaison perdue avec le multimètre : "));
+    ASSERT_EQ(perte.size(), 1);
+    EXPECT_TRUE(perte[0].endsWith(
+        QStringLiteral(" ; attente de son retour (le port est rouvert chaque seconde)")));
+    // Same acquisition: the numbering goes on without a gap.
+    const int attendus = stop ? 3 : 6;
+    ASSERT_EQ(programme.stock.nb_mesures, attendus);
+    for (int n = 1; n <= attendus; ++n) {
+        EXPECT_EQ(g1(n), 500 + n - 1);
+        EXPECT_EQ(programme.lignes.principales[n].split('\t').value(1), QByteArray::number(n));
     }
+    EXPECT_EQ(rapport.tout_le_journal
+                  .filter(stop ? QStringLiteral("  acquisition arrêtée pendant l'attente")
+                               : QStringLiteral("  liaison rétablie après "))
+                  .size(),
+              1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cas, Acquisition_pty_cable,
+                         testing::Values(Cable_arrache{0, false}, Cable_arrache{0, true},
+                                         Cable_arrache{1, false}, Cable_arrache{1, true}),
+                         [](const testing::TestParamInfo<Cable_arrache>& cas) {
+                             return "mode" + std::to_string(cas.param.mode) +
+                                    (cas.param.stop ? "_stop" : "_retour");
+                         });
 
 TEST_F(Acquisition_pty, PortImpossibleAOuvrirDansLesDeuxModes) {
     programme.tableau.ecrit_cellule_active("/nulle/part/tty", "COMx", 0);
