@@ -3,12 +3,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
-#include <QThread>
+#include <QTest>
 #include <memory>
 
 // A real X server (Xvfb) with a small window manager (openbox), for what only a window manager
@@ -85,15 +84,9 @@ public:
         return sortie.isEmpty() ? QByteArray(" ") : sortie;
     }
 
-    // Polls `condition` for up to `ms` milliseconds.
+    // Polls `condition` through the event loop for up to `ms` milliseconds.
     template <typename F> static bool attend(F condition, int ms = 10000) {
-        QElapsedTimer chrono;
-        chrono.start();
-        while (chrono.elapsed() < ms) {
-            if (condition()) return true;
-            QThread::msleep(50);
-        }
-        return false;
+        return QTest::qWaitFor(condition, ms);
     }
 
 private:

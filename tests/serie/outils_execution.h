@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 #include "outils_serie.h"
 #include "outils_tests.h"
@@ -125,7 +126,7 @@ class Execution_port : public Execution {
 protected:
     void SetUp() override {
         Execution::SetUp();
-        ASSERT_TRUE(paire.demarre()) << "socat";
+        ASSERT_TRUE(paire.demarre()) << "pseudo-terminal";
         dossiers_journal = {
             QDir(maison.path()).filePath(QStringLiteral("Documents/sauvegarde_auto")),
             dossier_secours()};

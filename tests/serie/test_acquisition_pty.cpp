@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSerialPort>
 
 #include "acquisition/rapport_memoire.h"
@@ -16,7 +17,7 @@ namespace {
 class Acquisition_pty : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(paire.demarre()) << "socat";
+        ASSERT_TRUE(paire.demarre()) << "pseudo-terminal";
         TTableau_multimetres& t = programme.tableau;
         t.remplit_exemple();
         t.actualise_multimetre(programme.multimetre_actif);
@@ -183,7 +184,7 @@ TEST_P(Acquisition_pty_cable, CableArracheAttenteVisiblePuisRepriseOuStop) {
         const int stockes = programme.stock.nb_mesures;
         if ((etape == avant && envoyes < 3) || (etape == reprise && envoyes < 6)) {
             if (stockes == envoyes) paire.envoie(enregistrement(mode, envoyes++));
-        } else if (etape == avant && stockes == 3 && paire.socat.state() != QProcess::NotRunning) {
+        } else if (etape == avant && stockes == 3 && paire.branche()) {
             paire.coupe();
         }
         const bool attente_visible = rapport.visibles.value(QStringLiteral("Label_liaison"));

@@ -27,19 +27,7 @@ protected:
     // The runner reads what the instrument sends from now on. In line mode the port opens a
     // first time for its settings, closes, opens again and purges what came before.
     bool attend_lecture(bool mode_lignes) {
-        if (!mode_lignes) return attend_ouverture();
-        const qint64 pid = processus->processId();
-        int etape = 0; // opened, closed, opened again
-        if (!QTest::qWaitFor(
-                [&] {
-                    if (paire.ouvert_par(pid) == (etape % 2 == 0)) ++etape;
-                    return etape == 3;
-                },
-                15000))
-            return false;
-        QElapsedTimer purge;
-        purge.start();
-        return QTest::qWaitFor([&] { return purge.hasExpired(1500); }, 5000);
+        return mode_lignes ? paire.attend_purge(15000) : attend_ouverture();
     }
     QString dossier_auto() const { return QDir(travail.path()).filePath("sauvegarde_auto"); }
     QStringList journaux() const {

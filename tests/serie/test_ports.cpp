@@ -82,7 +82,7 @@ TEST(Config_com, VitessePariteDonneesEtStop) {
 
 class Port_pty : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(paire.demarre()) << "socat"; }
+    void SetUp() override { ASSERT_TRUE(paire.demarre()) << "pseudo-terminal"; }
     Paire_pty paire;
 };
 
