@@ -163,6 +163,10 @@ struct Cable_arrache {
     bool stop;
 };
 
+void PrintTo(const Cable_arrache& c, std::ostream* os) {
+    *os << "mode " << c.mode << (c.stop ? ", stop" : ", retour");
+}
+
 class Acquisition_pty_cable : public Acquisition_pty,
                               public testing::WithParamInterface<Cable_arrache> {};
 

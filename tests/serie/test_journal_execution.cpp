@@ -177,12 +177,14 @@ struct Cable_tire {
     int secondes;
 };
 
+void PrintTo(const Cable_tire& c, std::ostream* os) {
+    *os << "lecture_csv " << c.lecture_csv << ", " << c.secondes << " s";
+}
+
 class Journal_cable : public Journal_execution, public testing::WithParamInterface<Cable_tire> {};
 
 TEST_P(Journal_cable, CableRebrancheLAcquisitionContinue) {
     const Cable_tire& c = GetParam();
-    SCOPED_TRACE(testing::Message()
-                 << "lecture_csv " << c.lecture_csv << ", " << c.secondes << " s");
     ecrit_reglages(travail.path() + QLatin1Char('/'), c.lecture_csv);
     QFile::remove(chemin("port.txt"));
     QProcess* p = prepare(arguments({QStringLiteral("--points"), QStringLiteral("6")}));

@@ -1,0 +1,12 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Read by ctest once the tests are listed: the longest start first, so that two at a time pack
+# well from a first run on (ctest then keeps its own measures in Testing/Temporary). Seconds, as
+# measured on two cores; a name that is not (or no longer) a test is ignored.
+macro(cout_essai essai secondes)
+  set_tests_properties("${essai}" PROPERTIES COST ${secondes})
+endmacro()
+cout_essai("Cas/Journal_cable.CableRebrancheLAcquisitionContinue/lecture_csv0_20s  # GetParam() = lecture_csv 0, 20 s" 23)
+cout_essai("Journal_execution.DisquePleinPendantLaCourseAucunPointPerdu" 13)
+cout_essai("Execution.LesLonguesAcquisitionsEcriventToujoursLeMemeFichier" 7)
+cout_essai("Cas/Journal_cable.CableRebrancheLAcquisitionContinue/lecture_csv1_2s  # GetParam() = lecture_csv 1, 2 s" 5)
+cout_essai("Cas/Journal_cable.CableRebrancheLAcquisitionContinue/lecture_csv0_2s  # GetParam() = lecture_csv 0, 2 s" 4)
