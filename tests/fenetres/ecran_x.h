@@ -38,11 +38,20 @@ public:
         affichage = QLatin1Char(':') + QString::fromLatin1(numero.trimmed());
         gestionnaire = std::make_unique<QProcess>();
         gestionnaire->setProcessEnvironment(environnement());
-        gestionnaire->start(QStringLiteral("openbox"), {});
-        gestionnaire->waitForStarted(5000);
-        // openbox is ready once it names itself on the root window.
+        // openbox is ready once it names itself on the root window. On a display number that
+        // another server has just left, its first connection may be refused: it ends at once and
+        // is started again.
+        QByteArray erreurs;
+        int departs = 0;
         if (!attend(
                 [&] {
+                    if (gestionnaire->state() == QProcess::NotRunning) {
+                        erreurs = gestionnaire->readAllStandardError().right(300);
+                        if (departs == 5) return false;
+                        ++departs;
+                        gestionnaire->start(QStringLiteral("openbox"), {});
+                        gestionnaire->waitForStarted(5000);
+                    }
                     return commande(QStringLiteral("xprop"),
                                     {QStringLiteral("-root"),
                                      QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
@@ -52,7 +61,7 @@ public:
             manque =
                 QStringLiteral("openbox ne démarre pas sur %1 : %2")
                     .arg(affichage,
-                         QString::fromLocal8Bit(gestionnaire->readAllStandardError().right(300)));
+                         QString::fromLocal8Bit(erreurs + gestionnaire->readAllStandardError()));
     }
     ~Ecran_x() {
         for (auto* p : {gestionnaire.get(), serveur.get()})
