@@ -113,8 +113,16 @@ TEST_F(Acquisition_pty, CaractereParCaractereImpressionsFinissantParDesSoulignes
         << programme.lignes.principales.value(0).constData();
 }
 
+// What the instrument sends for record i, in the reading mode's layout.
+QByteArray enregistrement(int mode, int i) {
+    return mode == 0 ? impression(39 + i, 500 + i)
+                     : "Cond " + QByteArray::number(500 + i) + " \xb5S/cm 22.9 \xb0" +
+                           "C\r\n26.09.2009 04:19:" + QByteArray::number(39 + i) + "\r\n";
+}
+
 TEST_F(Acquisition_pty, SansReconnexionLeCableArracheTermineLAcquisition) {
     programme.reconnexion = false;
+    const auto commun = rapport.a_chaque_passage; // the fixture's: stops, times out
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
         if (mode == 1) {
@@ -125,17 +133,19 @@ TEST_F(Acquisition_pty, SansReconnexionLeCableArracheTermineLAcquisition) {
         }
         programme.reglages.lecture_csv = mode;
         points_voulus = 1000;
-        QList<QPair<int, QByteArray>> envois;
-        for (int i = 0; i < 3; ++i)
-            envois.append({300, mode == 0 ? impression(39 + i, 500 + i)
-                                          : "Cond " + QByteArray::number(500 + i) +
-                                                " \xb5S/cm 22.9 \xb0"
-                                                "C\r\n26.09.2009 04:19:" +
-                                                QByteArray::number(39 + i) + "\r\n"});
-        envois.append({300, ""});
-        envoie_pendant_la_boucle(envois, [this] { paire.coupe(); });
+        // A record once the one before is stored (in character mode a silence ends a record);
+        // the cable pulled once the third is.
+        int envoyes = 0;
+        chrono.invalidate();
+        rapport.a_chaque_passage = [&] {
+            if (!chrono.isValid()) chrono.start();
+            commun();
+            if (envoyes < 3 && programme.stock.nb_mesures == envoyes)
+                paire.envoie(enregistrement(mode, envoyes++));
+            else if (programme.stock.nb_mesures == 3 && paire.branche())
+                paire.coupe();
+        };
         EXPECT_TRUE(ouvre_com_et_acquiert(programme, rapport));
-        paire.arrete_simulateur();
         paire.coupe();
         // The loop ended by itself, the points are kept, the operator was told.
         EXPECT_EQ(programme.stock.nb_mesures, 3);
@@ -146,13 +156,6 @@ TEST_F(Acquisition_pty, SansReconnexionLeCableArracheTermineLAcquisition) {
             << rapport.messages.at(0).toStdString();
         EXPECT_TRUE(journal(QStringLiteral("  ") + rapport.messages.at(0)));
     }
-}
-
-// What the instrument sends for record i, in the reading mode's layout.
-QByteArray enregistrement(int mode, int i) {
-    return mode == 0 ? impression(39 + i, 500 + i)
-                     : "Cond " + QByteArray::number(500 + i) + " \xb5S/cm 22.9 \xb0" +
-                           "C\r\n26.09.2009 04:19:" + QByteArray::number(39 + i) + "\r\n";
 }
 
 // Three records, the cable pulled: the window shows the wait; then either the cable comes back

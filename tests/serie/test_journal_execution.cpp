@@ -171,7 +171,9 @@ TEST_F(Journal_execution, SortieImpossibleCode1EtJournalIntact) {
 }
 
 // Records 0-2, the cable pulled, plugged back after a while, records 3-5: one record file with
-// the six points numbered 1 to 6. Each case is a test of its own: their waits overlap.
+// the six points numbered 1 to 6. The long wait outlasts the journal's 10 s between syncs, which
+// the loop keeps during the wait, and many tries of the port. Each case is a test of its own:
+// their waits overlap.
 struct Cable_tire {
     int lecture_csv;
     int secondes;
@@ -220,7 +222,7 @@ TEST_P(Journal_cable, CableRebrancheLAcquisitionContinue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, Journal_cable,
-                         testing::Values(Cable_tire{0, 2}, Cable_tire{1, 2}, Cable_tire{0, 20}),
+                         testing::Values(Cable_tire{0, 2}, Cable_tire{1, 2}, Cable_tire{0, 12}),
                          [](const testing::TestParamInfo<Cable_tire>& cas) {
                              return "lecture_csv" + std::to_string(cas.param.lecture_csv) + "_" +
                                     std::to_string(cas.param.secondes) + "s";
