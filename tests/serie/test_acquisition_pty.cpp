@@ -27,11 +27,13 @@ protected:
         programme.reglages.nb_decimale_1 = "\xB5=0;m=3;k=1;F=3";
         programme.attente = [](int) {};
         rapport.a_chaque_passage = [this] {
-            // The instrument starts once the loop reads: the opening purges what came before.
-            if (!a_envoyer.isEmpty()) {
-                paire.simule(a_envoyer, ensuite);
-                a_envoyer.clear();
-                chrono.start();
+            // The instrument starts once the loop reads (the opening purges what came before),
+            // and sends each record once the one before is stored (in character mode a silence
+            // ends a record).
+            if (envoyes < a_envoyer.size() && programme.stock.nb_mesures >= envoyes) {
+                if (!chrono.isValid()) chrono.start();
+                paire.envoie(a_envoyer[envoyes++]);
+                if (envoyes == a_envoyer.size() && ensuite) ensuite();
             }
             if (programme.stock.nb_mesures >= points_voulus) programme.etat.arret = true;
             // A record that never arrives fails the test instead of blocking it.
@@ -41,9 +43,11 @@ protected:
             }
         };
     }
-    void envoie_pendant_la_boucle(QList<QPair<int, QByteArray>> morceaux,
+    // The records the instrument sends during the loop, then what it does after the last.
+    void envoie_pendant_la_boucle(QList<QByteArray> enregistrements,
                                   std::function<void()> puis = {}) {
-        a_envoyer = std::move(morceaux);
+        a_envoyer = std::move(enregistrements);
+        envoyes = 0;
         ensuite = std::move(puis);
         chrono.invalidate();
     }
@@ -58,7 +62,8 @@ protected:
     TProgramme programme;
     TRapport_memoire rapport;
     int points_voulus = 3;
-    QList<QPair<int, QByteArray>> a_envoyer; // by the instrument once the loop reads
+    QList<QByteArray> a_envoyer; // by the instrument once the loop reads
+    qsizetype envoyes = 0;
     std::function<void()> ensuite;
     QElapsedTimer chrono;
 };
@@ -78,15 +83,15 @@ TEST_F(Acquisition_pty, LignesCsvEtLignesSimples) {
     programme.tableau.ecrit_cellule_active("1", "occurence", 0);
     programme.tableau.ecrit_cellule_active("3", "occurence", 1);
     // Two ';' blocks of two lines, then plain lines closed by their time line.
-    QList<QPair<int, QByteArray>> envois;
+    QList<QByteArray> envois;
     for (int i = 0; i < 2; ++i)
-        envois.append({50, QStringLiteral("26.09.2009 04:19:%1;\u00B0C;22.9;Temp\r\n"
-                                          "26.09.2009 04:19:%1;%2;\u00B5S/cm;Cond\r\n")
-                               .arg(40 + i)
-                               .arg(1200 + i)
-                               .toLatin1()});
-    envois.append({50, "Cond777 \xe6S/cm 23.0 \xb0"
-                       "C\r\nMulti 3430\r\n26.09.2009 04:19:42\r\n"});
+        envois.append(QStringLiteral("26.09.2009 04:19:%1;\u00B0C;22.9;Temp\r\n"
+                                     "26.09.2009 04:19:%1;%2;\u00B5S/cm;Cond\r\n")
+                          .arg(40 + i)
+                          .arg(1200 + i)
+                          .toLatin1());
+    envois.append("Cond777 \xe6S/cm 23.0 \xb0"
+                  "C\r\nMulti 3430\r\n26.09.2009 04:19:42\r\n");
     envoie_pendant_la_boucle(envois);
     EXPECT_TRUE(ouvre_com_et_acquiert(programme, rapport));
     ASSERT_EQ(programme.stock.nb_mesures, 3);
@@ -100,8 +105,7 @@ TEST_F(Acquisition_pty, CaractereParCaractereImpressionsFinissantParDesSoulignes
     programme.reglages.lecture_csv = 0;
     programme.reglages.prefixe = "Forage1";
     programme.reglages.nom_multimetre = "DEMO"; // left by an earlier demonstration
-    envoie_pendant_la_boucle(
-        {{100, impression(39, 512)}, {300, impression(40, 515)}, {300, impression(41, 530)}});
+    envoie_pendant_la_boucle({impression(39, 512), impression(40, 515), impression(41, 530)});
     EXPECT_TRUE(ouvre_com_et_acquiert(programme, rapport));
     ASSERT_EQ(programme.stock.nb_mesures, 3);
     EXPECT_DOUBLE_EQ(g1(1), 512);
@@ -122,7 +126,6 @@ QByteArray enregistrement(int mode, int i) {
 
 TEST_F(Acquisition_pty, SansReconnexionLeCableArracheTermineLAcquisition) {
     programme.reconnexion = false;
-    const auto commun = rapport.a_chaque_passage; // the fixture's: stops, times out
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
         if (mode == 1) {
@@ -133,18 +136,12 @@ TEST_F(Acquisition_pty, SansReconnexionLeCableArracheTermineLAcquisition) {
         }
         programme.reglages.lecture_csv = mode;
         points_voulus = 1000;
-        // A record once the one before is stored (in character mode a silence ends a record);
-        // the cable pulled once the third is.
-        int envoyes = 0;
-        chrono.invalidate();
-        rapport.a_chaque_passage = [&] {
-            if (!chrono.isValid()) chrono.start();
-            commun();
-            if (envoyes < 3 && programme.stock.nb_mesures == envoyes)
-                paire.envoie(enregistrement(mode, envoyes++));
-            else if (programme.stock.nb_mesures == 3 && paire.branche())
-                paire.coupe();
-        };
+        // The cable pulled once the third record is stored (the empty piece waits for it).
+        QList<QByteArray> envois;
+        for (int i = 0; i < 3; ++i)
+            envois.append(enregistrement(mode, i));
+        envois.append(QByteArray());
+        envoie_pendant_la_boucle(envois, [this] { paire.coupe(); });
         EXPECT_TRUE(ouvre_com_et_acquiert(programme, rapport));
         paire.coupe();
         // The loop ended by itself, the points are kept, the operator was told.
