@@ -5,8 +5,5 @@
 macro(cout_essai essai secondes)
   set_tests_properties("${essai}" PROPERTIES COST ${secondes})
 endmacro()
-cout_essai("Cas/Journal_cable.CableRebrancheLAcquisitionContinue/lecture_csv0_12s  # GetParam() = lecture_csv 0, 12 s" 15)
 cout_essai("Journal_execution.DisquePleinPendantLaCourseAucunPointPerdu" 13)
 cout_essai("Execution.LesLonguesAcquisitionsEcriventToujoursLeMemeFichier" 7)
-cout_essai("Cas/Journal_cable.CableRebrancheLAcquisitionContinue/lecture_csv1_2s  # GetParam() = lecture_csv 1, 2 s" 5)
-cout_essai("Cas/Journal_cable.CableRebrancheLAcquisitionContinue/lecture_csv0_2s  # GetParam() = lecture_csv 0, 2 s" 4)

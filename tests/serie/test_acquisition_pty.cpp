@@ -156,8 +156,8 @@ TEST_F(Acquisition_pty, SansReconnexionLeCableArracheTermineLAcquisition) {
 }
 
 // Three records, the cable pulled: the window shows the wait; then either the cable comes back
-// and three more records follow, or the operator stops during the wait. Each case is a test of
-// its own: their waits overlap.
+// and three more records follow, or the operator stops during the wait. The cases run at once,
+// each in its own process (tests/CMakeLists.txt): their waits overlap.
 struct Cable_arrache {
     int mode; // reading mode
     bool stop;

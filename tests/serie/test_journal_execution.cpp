@@ -172,8 +172,8 @@ TEST_F(Journal_execution, SortieImpossibleCode1EtJournalIntact) {
 
 // Records 0-2, the cable pulled, plugged back after a while, records 3-5: one record file with
 // the six points numbered 1 to 6. The long wait outlasts the journal's 10 s between syncs, which
-// the loop keeps during the wait, and many tries of the port. Each case is a test of its own:
-// their waits overlap.
+// the loop keeps during the wait, and many tries of the port. The cases run at once, each in its
+// own process (tests/CMakeLists.txt): their waits overlap.
 struct Cable_tire {
     int lecture_csv;
     int secondes;
