@@ -5,5 +5,4 @@
 macro(cout_essai essai secondes)
   set_tests_properties("${essai}" PROPERTIES COST ${secondes})
 endmacro()
-cout_essai("Journal_execution.DisquePleinPendantLaCourseAucunPointPerdu" 13)
 cout_essai("Execution.LesLonguesAcquisitionsEcriventToujoursLeMemeFichier" 7)
