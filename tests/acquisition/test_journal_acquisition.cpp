@@ -5,11 +5,10 @@
 #include "test_boucle_outils.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -175,12 +174,12 @@ TEST_F(Journal_essai, DisquePleinLeJournalReprendSansLigneCoupee) {
     // Space comes back while no point comes (the acquisition stopped): the rows in memory go
     // on their own at the next try.
     disque.retablit();
-    QElapsedTimer attente;
-    attente.start();
-    while (programme.journal->points_en_memoire(programme) > 0 && !attente.hasExpired(5000)) {
-        programme.journal->veille(programme, rapport);
-        QThread::msleep(20);
-    }
+    (void)QTest::qWaitFor(
+        [&] {
+            programme.journal->veille(programme, rapport);
+            return programme.journal->points_en_memoire(programme) == 0;
+        },
+        5000);
     EXPECT_EQ(programme.journal->points_en_memoire(programme), 0);
     EXPECT_TRUE(
         rapport.messages.last().contains(QStringLiteral("les 505 points sont dans le journal")))

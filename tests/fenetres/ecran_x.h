@@ -3,12 +3,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
-#include <QThread>
+#include <QTest>
 #include <memory>
 
 // A real X server (Xvfb) with a small window manager (openbox), for what only a window manager
@@ -39,11 +38,20 @@ public:
         affichage = QLatin1Char(':') + QString::fromLatin1(numero.trimmed());
         gestionnaire = std::make_unique<QProcess>();
         gestionnaire->setProcessEnvironment(environnement());
-        gestionnaire->start(QStringLiteral("openbox"), {});
-        gestionnaire->waitForStarted(5000);
-        // openbox is ready once it names itself on the root window.
+        // openbox is ready once it names itself on the root window. On a display number that
+        // another server has just left, its first connection may be refused: it ends at once and
+        // is started again.
+        QByteArray erreurs;
+        int departs = 0;
         if (!attend(
                 [&] {
+                    if (gestionnaire->state() == QProcess::NotRunning) {
+                        erreurs = gestionnaire->readAllStandardError().right(300);
+                        if (departs == 5) return false;
+                        ++departs;
+                        gestionnaire->start(QStringLiteral("openbox"), {});
+                        gestionnaire->waitForStarted(5000);
+                    }
                     return commande(QStringLiteral("xprop"),
                                     {QStringLiteral("-root"),
                                      QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
@@ -53,7 +61,7 @@ public:
             manque =
                 QStringLiteral("openbox ne démarre pas sur %1 : %2")
                     .arg(affichage,
-                         QString::fromLocal8Bit(gestionnaire->readAllStandardError().right(300)));
+                         QString::fromLocal8Bit(erreurs + gestionnaire->readAllStandardError()));
     }
     ~Ecran_x() {
         for (auto* p : {gestionnaire.get(), serveur.get()})
@@ -85,15 +93,9 @@ public:
         return sortie.isEmpty() ? QByteArray(" ") : sortie;
     }
 
-    // Polls `condition` for up to `ms` milliseconds.
+    // Polls `condition` through the event loop for up to `ms` milliseconds.
     template <typename F> static bool attend(F condition, int ms = 10000) {
-        QElapsedTimer chrono;
-        chrono.start();
-        while (chrono.elapsed() < ms) {
-            if (condition()) return true;
-            QThread::msleep(50);
-        }
-        return false;
+        return QTest::qWaitFor(condition, ms);
     }
 
 private:

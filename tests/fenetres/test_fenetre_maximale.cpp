@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QProcess>
 #include <QRect>
+#include <QSize>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "acquisition/programme.h"
@@ -43,6 +45,15 @@ QRect geometrie(const Ecran_x& ecran, qulonglong fenetre) {
     };
     return QRect(valeur("Absolute upper-left X:"), valeur("Absolute upper-left Y:"),
                  valeur("Width:"), valeur("Height:"));
+}
+
+// The window as its first activation leaves it when not maximised: at least the screen's width
+// less 300 pixels wide, centred across the screen, wholly on it.
+bool placee(const Ecran_x& ecran, qulonglong fenetre, const QSize& taille_ecran) {
+    const QRect cadre = geometrie(ecran, fenetre);
+    return cadre.width() >= taille_ecran.width() - 300 &&
+           std::abs(2 * cadre.x() + cadre.width() - taille_ecran.width()) <= 4 &&
+           QRect(QPoint(0, 0), taille_ecran).contains(cadre);
 }
 
 // The settings line "maximised" of the last run decides how the window opens at the next, on a
@@ -86,8 +97,14 @@ TEST(FenetreMaximale, SousUnVraiGestionnaireDeFenetres) {
             EXPECT_TRUE(Ecran_x::attend([&] { return est_maximale(ecran, fenetre); }, 5000))
                 << c.largeur << "x" << c.hauteur;
         } else {
-            // Time for a wrong maximisation to show.
-            Ecran_x::attend([&] { return est_maximale(ecran, fenetre); }, 1500);
+            // Once the first activation has placed the window, or maximised it by mistake.
+            EXPECT_TRUE(Ecran_x::attend(
+                [&] {
+                    return est_maximale(ecran, fenetre) ||
+                           placee(ecran, fenetre, {c.largeur, c.hauteur});
+                },
+                5000))
+                << c.largeur << "x" << c.hauteur;
             EXPECT_FALSE(est_maximale(ecran, fenetre)) << c.largeur << "x" << c.hauteur;
         }
         // Wholly on the screen, whatever its size at the last run.

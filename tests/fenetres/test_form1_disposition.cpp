@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/panneau_repertoire.h"
 #include "form1_fixture.h"
 
 namespace {
@@ -20,7 +21,9 @@ QString nom(const QWidget* w) {
 
 TEST_F(Form1Test, BandeduHautEntiereSurLesEcransDePortables) {
     form1->show();
-    QTest::qWait(20);
+    // Its first activation, which places the window and opens the folder panel, comes first.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form1->Panel_dir && form1->Panel_dir->isVisible(); }, 5000));
     // With the fields of quantity 2 shown too.
     form1->CheckBox_y2->click();
     ASSERT_TRUE(form1->Edit_max_y2->isVisible());

@@ -344,15 +344,18 @@ TEST_F(PanneauRepertoire, FichiersDuDossierCompteEtEdition) {
     const QString nom = premier.data().toString();
     const QRect zone = liste->visualRect(premier);
     // No: nothing opened. Yes: the editor gets the file.
-    for (const auto reponse : {QMessageBox::No, QMessageBox::Yes})
+    for (const auto reponse : {QMessageBox::No, QMessageBox::Yes}) {
+        const qsizetype avant = boites.size();
         repond(
             [&] {
                 form1->activateWindow();
                 QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, zone.center());
                 QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, zone.center());
-                QTest::qWait(50);
+                // Until the question has come and been answered.
+                (void)QTest::qWaitFor([&] { return boites.size() > avant; }, 5000);
             },
             reponse);
+    }
     EXPECT_EQ(boites, QStringList(2, QStringLiteral(" Editer le fichier <") + nom +
                                          QStringLiteral(">  ?  \n\n")));
     ASSERT_EQ(ouverts.size(), 1);

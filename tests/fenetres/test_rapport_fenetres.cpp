@@ -104,7 +104,8 @@ TEST(RapportFenetres, RetracesRegroupesPendantUneBoucle) {
     EXPECT_EQ(f.nb_retraces, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.nb_retraces == 2; }, 5000));
     EXPECT_EQ(f.decodees->blockCount(), 5);
-    QTest::qWait(100);
+    // And no other: a redraw that came again would show within a few of its periods.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return f.nb_retraces > 2; }, 100));
     EXPECT_EQ(f.nb_retraces, 2);
 
     // The loop asks for the last redraw and ends: it is made when shown at the end.

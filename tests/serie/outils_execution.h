@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
 
 #include "outils_serie.h"
 #include "outils_tests.h"
@@ -59,6 +61,7 @@ protected:
     }
     QProcess* prepare(QStringList arguments, const QString& locale = QStringLiteral("fr_FR")) {
         processus = std::make_unique<QProcess>();
+        erreurs_lues.clear();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), maison.path()); // the documents folder of the run
         env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
@@ -72,11 +75,23 @@ protected:
     }
     Resultat termine() {
         Resultat r;
-        EXPECT_TRUE(processus->waitForFinished(60000));
+        // Its end may have come already, seen by an event loop that waited for something else.
+        EXPECT_TRUE(processus->state() == QProcess::NotRunning ||
+                    processus->waitForFinished(60000));
         r.code = processus->exitStatus() == QProcess::NormalExit ? processus->exitCode() : -1;
         r.sortie = QString::fromUtf8(processus->readAllStandardOutput());
-        r.erreurs = QString::fromUtf8(processus->readAllStandardError());
+        r.erreurs = QString::fromUtf8(erreurs_lues + processus->readAllStandardError());
         return r;
+    }
+    // Waits, through the event loop, until the running runner has said `texte` on its error
+    // output; what it said stays for termine().
+    bool attend_erreur(const QString& texte, int ms = 15000) {
+        return QTest::qWaitFor(
+            [&] {
+                erreurs_lues += processus->readAllStandardError();
+                return QString::fromUtf8(erreurs_lues).contains(texte);
+            },
+            ms);
     }
     Resultat lance(QStringList arguments, const QString& locale = QStringLiteral("fr_FR")) {
         prepare(std::move(arguments), locale)->start();
@@ -96,6 +111,7 @@ protected:
 
     QTemporaryDir dossier, maison;
     std::unique_ptr<QProcess> processus;
+    QByteArray erreurs_lues; // error output read while the runner ran
 };
 
 inline QByteArray impression(int i) {
@@ -110,14 +126,63 @@ class Execution_port : public Execution {
 protected:
     void SetUp() override {
         Execution::SetUp();
-        ASSERT_TRUE(paire.demarre()) << "socat";
+        ASSERT_TRUE(paire.demarre()) << "pseudo-terminal";
+        dossiers_journal = {
+            QDir(maison.path()).filePath(QStringLiteral("Documents/sauvegarde_auto")),
+            dossier_secours()};
     }
-    // `n` records 300 ms apart, the first one once the port had time to open.
-    void envoie(int n, std::function<void()> ensuite = {}) {
-        QList<QPair<int, QByteArray>> envois;
-        for (int i = 0; i < n; ++i)
-            envois.append({i == 0 ? 2500 : 300, impression(i)});
-        paire.simule(envois, std::move(ensuite));
+    // The fallback folder of the journal, in the documents folder's home.
+    QString dossier_secours() const {
+        return QDir(maison.path()).filePath(QStringLiteral(".config/Probelog/sauvegarde_auto"));
+    }
+    // Starts the runner on the port; once it holds the port (character mode reads what comes from
+    // then on), the instrument sends `n` records, each once the previous one is in the journal
+    // (in character mode a record ends with a silence); the rest is not sent once the runner
+    // has stopped.
+    QProcess* demarre_et_envoie(const QStringList& suite, int n) {
+        QProcess* p = prepare(arguments(suite));
+        p->start();
+        EXPECT_TRUE(p->waitForStarted());
+        EXPECT_TRUE(attend_ouverture());
+        envoie_a_mesure(0, n);
+        return p;
+    }
+    // The running runner holds the program's end of the pair.
+    bool attend_ouverture() {
+        const qint64 pid = processus->processId();
+        return QTest::qWaitFor([&] { return paire.ouvert_par(pid); }, 15000);
+    }
+    // Records `premier` to `premier + n - 1` (in line mode the line with the time closes a
+    // record: it comes last), each once the journal has grown with the one before; with
+    // `rythme_ms` > 0, at most that long after the one before (records that no longer reach the
+    // journal). Nothing more is sent once the runner has ended.
+    void envoie_a_mesure(int premier, int n, bool mode_lignes = false, int rythme_ms = 0) {
+        for (int i = premier; i < premier + n; ++i) {
+            if (processus->state() == QProcess::NotRunning) return;
+            const int avant = rangs_journal();
+            paire.envoie(mode_lignes
+                             ? "Cond " + QByteArray::number(500 + i) + " \xB5S/cm 22.9 \xB0" +
+                                   "C\r\n26.09.2009 04:19:" + QByteArray::number(10 + i) + "\r\n"
+                             : impression(i));
+            const bool lu = QTest::qWaitFor(
+                [&] {
+                    return rangs_journal() > avant || processus->state() == QProcess::NotRunning;
+                },
+                rythme_ms > 0 ? rythme_ms : 15000);
+            if (rythme_ms == 0) {
+                EXPECT_TRUE(lu) << "record " << i << " not in the journal";
+            }
+        }
+    }
+    // Whole rows (the header left out) of the biggest journal in `dossiers_journal`; -1 when
+    // there is none.
+    int rangs_journal() const {
+        int rangs = -1;
+        for (const QString& d : dossiers_journal)
+            for (const QString& nom :
+                 QDir(d).entryList({QStringLiteral("* en_cours*.txt")}, QDir::Files))
+                rangs = std::max(rangs, int(lit_fichier(QDir(d).filePath(nom)).count("\r\n")) - 1);
+        return rangs;
     }
     QStringList arguments(QStringList suite) const {
         return QStringList{QStringLiteral("--port"), paire.programme, QStringLiteral("--sortie"),
@@ -126,4 +191,5 @@ protected:
     }
     int points_du_fichier() { return int(lignes_crlf(lit_fichier(chemin("port.txt"))).size()) - 1; }
     Paire_pty paire;
+    QStringList dossiers_journal; // where the runner's journal grows
 };

@@ -3,82 +3,102 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <atomic>
-#include <csignal>
+#include <chrono>
+#include <condition_variable>
 #include <fcntl.h>
 #include <functional>
+#include <mutex>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
-// A pair of connected pseudo-terminals made by socat: the instrument simulator writes on one
-// end, the program reads the other through Qt Serial Port. Pulling the cable is killing socat.
+// A pseudo-terminal whose device the program reads through Qt Serial Port, under a fixed name;
+// the instrument simulator writes on its other end, held here. Pulling the cable is closing that
+// end: the device vanishes and a read on it fails, as when a USB adapter is pulled out.
 class Paire_pty {
 public:
-    Paire_pty() {
-        instrument = dossier.filePath(QStringLiteral("instrument"));
-        programme = dossier.filePath(QStringLiteral("programme"));
-    }
+    Paire_pty() { programme = dossier.filePath(QStringLiteral("programme")); }
     ~Paire_pty() {
         arrete_simulateur();
-        if (fd >= 0) ::close(fd);
         coupe();
     }
     bool demarre() {
-        socat.start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"),
-                                              QStringLiteral("pty,raw,echo=0,link=") + instrument,
-                                              QStringLiteral("pty,raw,echo=0,link=") + programme});
-        if (!socat.waitForStarted(5000)) return false;
-        QElapsedTimer attente;
-        attente.start();
-        while (!(QFileInfo::exists(instrument) && QFileInfo::exists(programme))) {
-            if (attente.elapsed() > 5000) return false;
-            QThread::msleep(10);
+        const int m = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (m < 0) return false;
+        termios reglage{};
+        const char* nom = nullptr;
+        // The device's side raw, as a serial line: no echo, no line editing, no CR to LF.
+        if (::grantpt(m) != 0 || ::unlockpt(m) != 0 || ::tcgetattr(m, &reglage) != 0 ||
+            (::cfmakeraw(&reglage), ::tcsetattr(m, TCSANOW, &reglage)) != 0 ||
+            !(nom = ::ptsname(m))) {
+            ::close(m);
+            return false;
         }
-        fd = ::open(QFile::encodeName(instrument).constData(), O_RDWR | O_NOCTTY);
-        return fd >= 0;
+        QFile::remove(programme);
+        if (::symlink(nom, QFile::encodeName(programme).constData()) != 0) {
+            ::close(m);
+            return false;
+        }
+        // The device held here too: the program may close and open it again (the line mode does)
+        // without this end seeing a hang-up.
+        const int e = ::open(nom, O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (e < 0) {
+            ::close(m);
+            return false;
+        }
+        esclave = e;
+        maitre = m;
+        return true;
     }
+    // The cable is in.
+    bool branche() const { return maitre >= 0; }
     // What the instrument sends.
     void envoie(const QByteArray& octets) {
-        if (fd >= 0) (void)!::write(fd, octets.constData(), size_t(octets.size()));
+        const int m = maitre;
+        if (m >= 0) (void)!::write(m, octets.constData(), size_t(octets.size()));
     }
-    // The simulator on its own thread: each piece after the given pause (ms).
+    // The simulator on its own thread: each piece after the given pause (ms), the instrument's
+    // own rhythm (a silence ends a record).
     void simule(QList<QPair<int, QByteArray>> morceaux, std::function<void()> ensuite = {}) {
         arrete_simulateur();
         fini = false;
         simulateur = std::thread([this, morceaux, ensuite] {
             for (const auto& m : morceaux) {
-                for (int t = 0; t < m.first && !fini; t += 5)
-                    QThread::msleep(5);
-                if (fini) return;
+                std::unique_lock<std::mutex> verrou(garde);
+                if (arret.wait_for(verrou, std::chrono::milliseconds(m.first),
+                                   [this] { return fini.load(); }))
+                    return;
+                verrou.unlock();
                 envoie(m.second);
             }
             if (ensuite) ensuite();
         });
     }
     void arrete_simulateur() {
-        fini = true;
+        {
+            const std::lock_guard<std::mutex> verrou(garde);
+            fini = true;
+        }
+        arret.notify_all();
         if (simulateur.joinable()) simulateur.join();
     }
     // The cable is pulled: safe from the simulator's thread. The device vanishes with it: a
     // link left behind could lead to a terminal that another test took meanwhile.
     void coupe() {
-        const qint64 pid = socat.processId();
-        if (pid > 0) ::kill(pid_t(pid), SIGKILL);
-        QFile::remove(instrument);
+        const int m = maitre.exchange(-1);
+        if (m >= 0) ::close(m);
+        const int e = esclave.exchange(-1);
+        if (e >= 0) ::close(e);
         QFile::remove(programme);
-        if (QThread::currentThread() == socat.thread() && socat.state() != QProcess::NotRunning)
-            socat.waitForFinished(5000);
     }
-    // The cable plugged back: a new pair behind the same two names (from socat's thread).
+    // The cable plugged back: a new terminal behind the same name.
     bool retablit() {
         coupe();
-        if (fd >= 0) ::close(fd);
-        fd = -1;
         return demarre();
     }
     // Process `pid` holds the program's end open (Linux: its descriptors in /proc).
@@ -95,11 +115,12 @@ public:
     }
 
     QTemporaryDir dossier;
-    QString instrument, programme;
-    QProcess socat;
-    int fd = -1;
+    QString programme;
 
 private:
+    std::atomic<int> maitre{-1}, esclave{-1};
     std::thread simulateur;
+    std::mutex garde;
+    std::condition_variable arret;
     std::atomic<bool> fini{false};
 };

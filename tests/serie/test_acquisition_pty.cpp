@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSerialPort>
 
 #include "acquisition/rapport_memoire.h"
 #include "outils_serie.h"
-#include "outils_session.h"
 #include "serie/liaison_serie.h"
+#include "outils_session.h"
 #include "serie/ouverture_com.h"
 #include "util/cp1252.h"
 
@@ -17,7 +18,7 @@ namespace {
 class Acquisition_pty : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(paire.demarre()) << "socat";
+        ASSERT_TRUE(paire.demarre()) << "pseudo-terminal";
         TTableau_multimetres& t = programme.tableau;
         t.remplit_exemple();
         t.actualise_multimetre(programme.multimetre_actif);
@@ -27,11 +28,12 @@ protected:
         programme.reglages.nb_decimale_1 = "\xB5=0;m=3;k=1;F=3";
         programme.attente = [](int) {};
         rapport.a_chaque_passage = [this] {
-            // The instrument starts once the loop reads: the opening purges what came before.
-            if (!a_envoyer.isEmpty()) {
-                paire.simule(a_envoyer, ensuite);
-                a_envoyer.clear();
-                chrono.start();
+            // The instrument starts once the port is open, and sends each record once the one before is stored (in character mode a silence
+            // ends a record).
+            if (envoyes < a_envoyer.size() && programme.stock.nb_mesures >= envoyes) {
+                if (!chrono.isValid()) chrono.start();
+                paire.envoie(a_envoyer[envoyes++]);
+                if (envoyes == a_envoyer.size() && ensuite) ensuite();
             }
             if (programme.stock.nb_mesures >= points_voulus) programme.etat.arret = true;
             // A record that never arrives fails the test instead of blocking it.
@@ -41,9 +43,11 @@ protected:
             }
         };
     }
-    void envoie_pendant_la_boucle(QList<QPair<int, QByteArray>> morceaux,
+    // The records the instrument sends during the loop, then what it does after the last.
+    void envoie_pendant_la_boucle(QList<QByteArray> enregistrements,
                                   std::function<void()> puis = {}) {
-        a_envoyer = std::move(morceaux);
+        a_envoyer = std::move(enregistrements);
+        envoyes = 0;
         ensuite = std::move(puis);
         chrono.invalidate();
     }
@@ -58,7 +62,8 @@ protected:
     TProgramme programme;
     TRapport_memoire rapport;
     int points_voulus = 3;
-    QList<QPair<int, QByteArray>> a_envoyer; // by the instrument once the loop reads
+    QList<QByteArray> a_envoyer; // by the instrument once the loop reads
+    qsizetype envoyes = 0;
     std::function<void()> ensuite;
     QElapsedTimer chrono;
 };
@@ -78,15 +83,15 @@ TEST_F(Acquisition_pty, LignesCsvEtLignesSimples) {
     programme.tableau.ecrit_cellule_active("1", "occurence", 0);
     programme.tableau.ecrit_cellule_active("3", "occurence", 1);
     // Two ';' blocks of two lines, then plain lines closed by their time line.
-    QList<QPair<int, QByteArray>> envois;
+    QList<QByteArray> envois;
     for (int i = 0; i < 2; ++i)
-        envois.append({50, QStringLiteral("26.09.2009 04:19:%1;\u00B0C;22.9;Temp\r\n"
-                                          "26.09.2009 04:19:%1;%2;\u00B5S/cm;Cond\r\n")
-                               .arg(40 + i)
-                               .arg(1200 + i)
-                               .toLatin1()});
-    envois.append({50, "Cond777 \xe6S/cm 23.0 \xb0"
-                       "C\r\nMulti 3430\r\n26.09.2009 04:19:42\r\n"});
+        envois.append(QStringLiteral("26.09.2009 04:19:%1;\u00B0C;22.9;Temp\r\n"
+                                     "26.09.2009 04:19:%1;%2;\u00B5S/cm;Cond\r\n")
+                          .arg(40 + i)
+                          .arg(1200 + i)
+                          .toLatin1());
+    envois.append("Cond777 \xe6S/cm 23.0 \xb0"
+                  "C\r\nMulti 3430\r\n26.09.2009 04:19:42\r\n");
     envoie_pendant_la_boucle(envois);
     EXPECT_TRUE(ouvre_com_et_acquiert(programme, rapport));
     ASSERT_EQ(programme.stock.nb_mesures, 3);
@@ -100,8 +105,7 @@ TEST_F(Acquisition_pty, CaractereParCaractereImpressionsFinissantParDesSoulignes
     programme.reglages.lecture_csv = 0;
     programme.reglages.prefixe = "Forage1";
     programme.reglages.nom_multimetre = "DEMO"; // left by an earlier demonstration
-    envoie_pendant_la_boucle(
-        {{100, impression(39, 512)}, {300, impression(40, 515)}, {300, impression(41, 530)}});
+    envoie_pendant_la_boucle({impression(39, 512), impression(40, 515), impression(41, 530)});
     EXPECT_TRUE(ouvre_com_et_acquiert(programme, rapport));
     ASSERT_EQ(programme.stock.nb_mesures, 3);
     EXPECT_DOUBLE_EQ(g1(1), 512);
@@ -111,6 +115,13 @@ TEST_F(Acquisition_pty, CaractereParCaractereImpressionsFinissantParDesSoulignes
     // The header names the instrument the opening has just made active.
     EXPECT_TRUE(programme.lignes.principales.value(0).startsWith("Forage1-heure-WTW3430\tn\t"))
         << programme.lignes.principales.value(0).constData();
+}
+
+// What the instrument sends for record i, in the reading mode's layout.
+QByteArray enregistrement(int mode, int i) {
+    return mode == 0 ? impression(39 + i, 500 + i)
+                     : "Cond " + QByteArray::number(500 + i) + " \xb5S/cm 22.9 \xb0" +
+                           "C\r\n26.09.2009 04:19:" + QByteArray::number(39 + i) + "\r\n";
 }
 
 TEST_F(Acquisition_pty, SansReconnexionLeCableArracheTermineLAcquisition) {
@@ -125,17 +136,13 @@ TEST_F(Acquisition_pty, SansReconnexionLeCableArracheTermineLAcquisition) {
         }
         programme.reglages.lecture_csv = mode;
         points_voulus = 1000;
-        QList<QPair<int, QByteArray>> envois;
+        // The cable pulled once the third record is stored (the empty piece waits for it).
+        QList<QByteArray> envois;
         for (int i = 0; i < 3; ++i)
-            envois.append({300, mode == 0 ? impression(39 + i, 500 + i)
-                                          : "Cond " + QByteArray::number(500 + i) +
-                                                " \xb5S/cm 22.9 \xb0"
-                                                "C\r\n26.09.2009 04:19:" +
-                                                QByteArray::number(39 + i) + "\r\n"});
-        envois.append({300, ""});
+            envois.append(enregistrement(mode, i));
+        envois.append(QByteArray());
         envoie_pendant_la_boucle(envois, [this] { paire.coupe(); });
         EXPECT_TRUE(ouvre_com_et_acquiert(programme, rapport));
-        paire.arrete_simulateur();
         paire.coupe();
         // The loop ended by itself, the points are kept, the operator was told.
         EXPECT_EQ(programme.stock.nb_mesures, 3);
@@ -148,98 +155,98 @@ TEST_F(Acquisition_pty, SansReconnexionLeCableArracheTermineLAcquisition) {
     }
 }
 
-// What the instrument sends for record i, in the reading mode's layout.
-QByteArray enregistrement(int mode, int i) {
-    return mode == 0 ? impression(39 + i, 500 + i)
-                     : "Cond " + QByteArray::number(500 + i) + " \xb5S/cm 22.9 \xb0" +
-                           "C\r\n26.09.2009 04:19:" + QByteArray::number(39 + i) + "\r\n";
+// Three records, the cable pulled: the window shows the wait; then either the cable comes back
+// and three more records follow, or the operator stops during the wait. The cases run at once,
+// each in its own process (tests/CMakeLists.txt): their waits overlap.
+struct Cable_arrache {
+    int mode; // reading mode
+    bool stop;
+};
+
+void PrintTo(const Cable_arrache& c, std::ostream* os) {
+    *os << "mode " << c.mode << (c.stop ? ", stop" : ", retour");
 }
 
-TEST_F(Acquisition_pty, CableArracheAttenteVisiblePuisRepriseOuStop) {
-    // Three records, the cable pulled: the window shows the wait; then either the cable comes
-    // back and three more records follow, or the operator stops during the wait.
-    const auto commun = rapport.a_chaque_passage; // the fixture's: sends, stops, times out
-    for (int mode : {0, 1}) {
-        for (const bool stop : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "mode " << mode << (stop ? ", stop" : ", retour"));
-            programme.reglages.lecture_csv = mode;
-            programme.stock.nb_mesures = 0;
-            programme.lignes.efface();
-            rapport.messages.clear();
-            rapport.tout_le_journal.clear();
-            rapport.liaison = {};
-            points_voulus = stop ? 1000 : 6;
-            QList<QPair<int, QByteArray>> envois;
-            for (int i = 0; i < 3; ++i)
-                envois.append({300, enregistrement(mode, i)});
-            envoie_pendant_la_boucle(envois, [this] {
-                QThread::msleep(300);
-                paire.coupe();
-            });
-            QElapsedTimer attente;
-            QStringList textes_attente;
-            enum { avant, attend, rebranche, reprise } etape = avant;
-            rapport.a_chaque_passage = [&] {
-                commun();
-                const bool attente_visible = rapport.liaison.visible.value_or(false);
-                if (attente_visible) {
-                    const QString texte = texte_montre(rapport.liaison.attente);
-                    if (!textes_attente.contains(texte)) textes_attente.append(texte);
-                }
-                if (etape == avant && attente_visible) {
-                    etape = attend;
-                    attente.start();
-                } else if (etape == attend && attente.hasExpired(2200)) {
-                    if (stop) {
-                        programme.etat.arret = true;
-                        return;
-                    }
-                    // Plugged back: the port is opened again within a second.
-                    etape = rebranche;
-                    paire.arrete_simulateur();
-                    ASSERT_TRUE(paire.retablit());
-                } else if (etape == rebranche && !attente_visible) {
-                    // The rest follows once the program reads again.
-                    etape = reprise;
-                    QList<QPair<int, QByteArray>> suite;
-                    for (int i = 3; i < 6; ++i)
-                        suite.append({300, enregistrement(mode, i)});
-                    paire.simule(suite);
-                }
-            };
-            EXPECT_TRUE(ouvre_com_et_acquiert(programme, rapport));
-            paire.arrete_simulateur();
-            // The wait was shown second by second, then taken away.
-            ASSERT_GE(textes_attente.size(), 2);
-            EXPECT_EQ(textes_attente[0],
-                      QStringLiteral("liaison perdue : attente du multimètre depuis 0 s"));
-            EXPECT_EQ(textes_attente[2],
-                      QStringLiteral("liaison perdue : attente du multimètre depuis 2 s"));
-            EXPECT_FALSE(rapport.liaison.visible.value_or(false));
-            EXPECT_TRUE(rapport.messages.isEmpty());
-            const QStringList perte = rapport.tout_le_journal.filter(
-                QStringLiteral("  liaison perdue avec le multimètre : "));
-            ASSERT_EQ(perte.size(), 1);
-            EXPECT_TRUE(perte[0].endsWith(
-                QStringLiteral(" ; attente de son retour (le port est rouvert chaque seconde)")));
-            // Same acquisition: the numbering goes on without a gap.
-            const int attendus = stop ? 3 : 6;
-            ASSERT_EQ(programme.stock.nb_mesures, attendus);
-            for (int n = 1; n <= attendus; ++n) {
-                EXPECT_EQ(g1(n), 500 + n - 1);
-                EXPECT_EQ(programme.lignes.principales[n].split('\t').value(1),
-                          QByteArray::number(n));
-            }
-            EXPECT_EQ(rapport.tout_le_journal
-                          .filter(stop ? QStringLiteral("  acquisition arrêtée pendant l'attente")
-                                       : QStringLiteral("  liaison rétablie après "))
-                          .size(),
-                      1);
+class Acquisition_pty_cable : public Acquisition_pty,
+                              public testing::WithParamInterface<Cable_arrache> {};
+
+TEST_P(Acquisition_pty_cable, CableArracheAttenteVisiblePuisRepriseOuStop) {
+    const int mode = GetParam().mode;
+    const bool stop = GetParam().stop;
+    const auto commun = rapport.a_chaque_passage; // the fixture's: stops, times out
+    programme.reglages.lecture_csv = mode;
+    points_voulus = stop ? 1000 : 6;
+    // The instrument sends a record once the one before is stored (in character mode a record
+    // ends with a silence), and the cable is pulled once the third is.
+    int envoyes = 0;
+    QElapsedTimer attente;
+    QStringList textes_attente;
+    enum { avant, attend, rebranche, reprise } etape = avant;
+    rapport.a_chaque_passage = [&] {
+        if (!chrono.isValid()) chrono.start();
+        commun();
+        const int stockes = programme.stock.nb_mesures;
+        if ((etape == avant && envoyes < 3) || (etape == reprise && envoyes < 6)) {
+            if (stockes == envoyes) paire.envoie(enregistrement(mode, envoyes++));
+        } else if (etape == avant && stockes == 3 && paire.branche()) {
             paire.coupe();
-            ASSERT_TRUE(paire.retablit());
         }
+        const bool attente_visible = rapport.liaison.visible.value_or(false);
+        if (attente_visible) {
+            const QString texte = texte_montre(rapport.liaison.attente);
+            if (!textes_attente.contains(texte)) textes_attente.append(texte);
+        }
+        if (etape == avant && attente_visible) {
+            etape = attend;
+            attente.start();
+        } else if (etape == attend && attente.hasExpired(2200)) {
+            if (stop) {
+                programme.etat.arret = true;
+                return;
+            }
+            // Plugged back: the port is opened again within a second.
+            etape = rebranche;
+            ASSERT_TRUE(paire.retablit());
+        } else if (etape == rebranche && !attente_visible) {
+            // The rest follows once the program reads again.
+            etape = reprise;
+        }
+    };
+    EXPECT_TRUE(ouvre_com_et_acquiert(programme, rapport));
+    // The wait was shown second by second, then taken away.
+    ASSERT_GE(textes_attente.size(), 2);
+    EXPECT_EQ(textes_attente[0],
+              QStringLiteral("liaison perdue : attente du multimètre depuis 0 s"));
+    EXPECT_EQ(textes_attente[2],
+              QStringLiteral("liaison perdue : attente du multimètre depuis 2 s"));
+    EXPECT_FALSE(rapport.liaison.visible.value_or(false));
+    EXPECT_TRUE(rapport.messages.isEmpty());
+    const QStringList perte =
+        rapport.tout_le_journal.filter(QStringLiteral("  liaison perdue avec le multimètre : "));
+    ASSERT_EQ(perte.size(), 1);
+    EXPECT_TRUE(perte[0].endsWith(
+        QStringLiteral(" ; attente de son retour (le port est rouvert chaque seconde)")));
+    // Same acquisition: the numbering goes on without a gap.
+    const int attendus = stop ? 3 : 6;
+    ASSERT_EQ(programme.stock.nb_mesures, attendus);
+    for (int n = 1; n <= attendus; ++n) {
+        EXPECT_EQ(g1(n), 500 + n - 1);
+        EXPECT_EQ(programme.lignes.principales[n].split('\t').value(1), QByteArray::number(n));
     }
+    EXPECT_EQ(rapport.tout_le_journal
+                  .filter(stop ? QStringLiteral("  acquisition arrêtée pendant l'attente")
+                               : QStringLiteral("  liaison rétablie après "))
+                  .size(),
+              1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cas, Acquisition_pty_cable,
+                         testing::Values(Cable_arrache{0, false}, Cable_arrache{0, true},
+                                         Cable_arrache{1, false}, Cable_arrache{1, true}),
+                         [](const testing::TestParamInfo<Cable_arrache>& cas) {
+                             return "mode" + std::to_string(cas.param.mode) +
+                                    (cas.param.stop ? "_stop" : "_retour");
+                         });
 
 TEST_F(Acquisition_pty, PortImpossibleAOuvrirDansLesDeuxModes) {
     programme.tableau.ecrit_cellule_active("/nulle/part/tty", "COMx", 0);

@@ -671,9 +671,10 @@ TEST_F(Execution, OuvrirUnFichierIllisible) {
 }
 
 TEST_F(Execution_port, SArreteApresNPoints) {
-    envoie(6);
-    const Resultat r = lance(arguments({QStringLiteral("--points"), QStringLiteral("3"),
-                                        QStringLiteral("--t0"), QStringLiteral("1")}));
+    demarre_et_envoie({QStringLiteral("--points"), QStringLiteral("3"), QStringLiteral("--t0"),
+                       QStringLiteral("1")},
+                      6);
+    const Resultat r = termine();
     ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
     EXPECT_EQ(r.ligne("points : "), QStringLiteral("3"));
     EXPECT_EQ(points_du_fichier(), 3);
@@ -696,8 +697,8 @@ TEST_F(Execution_port, LePortEstCeluiDuMultimetreActifQuelQuIlSoit) {
     tableau.fixe_cellule(tableau.colonne_par_titre("rep hms"), 3, "::");
     ASSERT_EQ(enregistre_tableau(tableau, chemin("probelog.ini"), TDemande()),
               TEnregistrement::enregistre);
-    envoie(4);
-    const Resultat r = lance(arguments({QStringLiteral("--points"), QStringLiteral("3")}));
+    demarre_et_envoie({QStringLiteral("--points"), QStringLiteral("3")}, 4);
+    const Resultat r = termine();
     ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
     EXPECT_EQ(r.ligne("points : "), QStringLiteral("3"));
     const QList<QByteArray> lignes = lignes_crlf(lit_fichier(chemin("port.txt")));
@@ -710,9 +711,10 @@ TEST_F(Execution_port, ContinueUnFichierChargeSurLePort) {
                      chemin("a.txt")})
                   .code,
               0);
-    envoie(6);
-    const Resultat r = lance(arguments({QStringLiteral("--ouvrir"), chemin("a.txt"),
-                                        QStringLiteral("--points"), QStringLiteral("23")}));
+    demarre_et_envoie({QStringLiteral("--ouvrir"), chemin("a.txt"), QStringLiteral("--points"),
+                       QStringLiteral("23")},
+                      6);
+    const Resultat r = termine();
     ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
     EXPECT_EQ(r.ligne("points : "), QStringLiteral("23"));
     const QList<QByteArray> lignes = lignes_crlf(lit_fichier(chemin("port.txt")));
@@ -723,12 +725,9 @@ TEST_F(Execution_port, ContinueUnFichierChargeSurLePort) {
 }
 
 TEST_F(Execution_port, SigtermArreteEtEnregistre) {
-    QProcess* p = prepare(arguments({}));
-    envoie(3, [p] {
-        QThread::msleep(500);
-        ::kill(pid_t(p->processId()), SIGTERM);
-    });
-    p->start();
+    // Once the third record is in the journal.
+    QProcess* p = demarre_et_envoie({}, 3);
+    ::kill(pid_t(p->processId()), SIGTERM);
     const Resultat r = termine();
     ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
     EXPECT_EQ(r.ligne("points : "), QStringLiteral("3"));
@@ -736,11 +735,10 @@ TEST_F(Execution_port, SigtermArreteEtEnregistre) {
 }
 
 TEST_F(Execution_port, SansReconnexionLeCableArracheTermineEtEnregistre) {
-    envoie(3, [this] {
-        QThread::msleep(500);
-        paire.coupe();
-    });
-    const Resultat r = lance(arguments({QStringLiteral("--sans-reconnexion")}));
+    // Pulled once the third record is in the journal.
+    demarre_et_envoie({QStringLiteral("--sans-reconnexion")}, 3);
+    paire.coupe();
+    const Resultat r = termine();
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.erreurs.contains(QStringLiteral("liaison perdue avec le multimètre")))
         << r.erreurs.toStdString();

@@ -22,7 +22,11 @@ protected:
     void SetUp() override {
         Execution_port::SetUp();
         ecrit_reglages(travail.path() + QLatin1Char('/'), 0);
+        dossiers_journal = {dossier_auto(), dossier_secours()};
     }
+    // The runner reads what the instrument sends from the opening of its port on, in both
+    // reading modes.
+    bool attend_lecture(bool) { return attend_ouverture(); }
     QString dossier_auto() const { return QDir(travail.path()).filePath("sauvegarde_auto"); }
     QStringList journaux() const {
         return QDir(dossier_auto()).entryList({QStringLiteral("* en_cours*.txt")}, QDir::Files);
@@ -37,17 +41,6 @@ protected:
             l.chop(1);
         }
         return lignes;
-    }
-    // Sends records `premier` to `premier + n - 1`, 300 ms apart, from this thread. In line
-    // mode the line with the time closes a record: it comes last.
-    void envoie_maintenant(int premier, int n, bool mode_lignes = false, unsigned pause = 300) {
-        for (int i = premier; i < premier + n; ++i) {
-            paire.envoie(mode_lignes
-                             ? "Cond " + QByteArray::number(500 + i) + " \xB5S/cm 22.9 \xB0" +
-                                   "C\r\n26.09.2009 04:19:" + QByteArray::number(10 + i) + "\r\n"
-                             : impression(i));
-            QThread::msleep(pause);
-        }
     }
     // Rows numbered 1, 2, 3... without a gap, quantity 1 as sent.
     static void verifie_numerotation(const QList<QByteArray>& lignes, int nb_points) {
@@ -66,12 +59,8 @@ protected:
 
 TEST_F(Journal_execution, SigkillLaisseUnJournalCompletQueLeDemarrageSuivantSignale) {
     const int n = 5;
-    QProcess* p = prepare(arguments({}));
-    p->start();
-    ASSERT_TRUE(p->waitForStarted());
-    QThread::msleep(2500); // the port opens
-    envoie_maintenant(0, n);
-    QThread::msleep(700); // the last record is decoded
+    // Killed once the last record is in the journal.
+    QProcess* p = demarre_et_envoie({}, n);
     ::kill(pid_t(p->processId()), SIGKILL);
     const Resultat r = termine();
     EXPECT_EQ(r.code, -1); // killed
@@ -115,11 +104,7 @@ TEST_F(Journal_execution, SigkillEnPleinDebitLaisseDesLignesEntieres) {
     QProcess* p = prepare({QStringLiteral("--demo"), QStringLiteral("100000000")});
     p->start();
     ASSERT_TRUE(p->waitForStarted());
-    QElapsedTimer chrono;
-    chrono.start();
-    while (journaux().isEmpty() && !chrono.hasExpired(20000))
-        QThread::msleep(20);
-    QThread::msleep(400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rangs_journal() > 100; }, 20000));
     ::kill(pid_t(p->processId()), SIGKILL);
     termine();
     const QStringList noms = journaux();
@@ -183,60 +168,67 @@ TEST_F(Journal_execution, SortieImpossibleCode1EtJournalIntact) {
     }
 }
 
-TEST_F(Journal_execution, CableRebrancheLAcquisitionContinue) {
-    // Records 0-2, the cable pulled, plugged back after a while, records 3-5: one record file
-    // with the six points numbered 1 to 6.
-    struct Cas {
-        int lecture_csv;
-        int secondes;
-    };
-    const Cas cas[] = {{0, 2}, {1, 2}, {0, 20}};
-    for (const Cas& c : cas) {
-        SCOPED_TRACE(testing::Message()
-                     << "lecture_csv " << c.lecture_csv << ", " << c.secondes << " s");
-        ecrit_reglages(travail.path() + QLatin1Char('/'), c.lecture_csv);
-        QFile::remove(chemin("port.txt"));
-        QProcess* p = prepare(arguments({QStringLiteral("--points"), QStringLiteral("6")}));
-        p->start();
-        ASSERT_TRUE(p->waitForStarted());
-        QThread::msleep(3000); // the port opens (line mode: 2.5 s)
-        envoie_maintenant(0, 3, c.lecture_csv == 1);
-        QThread::msleep(500);
-        paire.coupe();
-        QThread::msleep(unsigned(c.secondes * 1000));
-        ASSERT_TRUE(paire.retablit());
-        // Opened again within a second or so; the instrument then sends the rest.
-        QElapsedTimer reprise;
-        reprise.start();
-        while (!paire.ouvert_par(p->processId()) && !reprise.hasExpired(15000))
-            QThread::msleep(20);
-        EXPECT_LT(reprise.elapsed(), 15000);
-        std::cout << "[ MESURE   ] port rouvert " << reprise.elapsed() << " ms après le retour"
-                  << std::endl;
-        QThread::msleep(100);
-        envoie_maintenant(3, 3, c.lecture_csv == 1);
-        const Resultat r = termine();
-        ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
-        EXPECT_EQ(r.ligne("points : "), QStringLiteral("6"));
-        verifie_numerotation(lignes_crlf(lit_fichier(chemin("port.txt"))), 6);
-        // A run left alone says why it waits and for how long it waited.
-        EXPECT_TRUE(r.erreurs.contains(QStringLiteral("liaison perdue avec le multimètre")))
-            << r.erreurs.toStdString();
-        EXPECT_TRUE(r.erreurs.contains(QStringLiteral("liaison rétablie après ")))
-            << r.erreurs.toStdString();
-        EXPECT_TRUE(journaux().isEmpty());
-    }
+// Records 0-2, the cable pulled, plugged back after a while, records 3-5: one record file with
+// the six points numbered 1 to 6. The long wait outlasts the journal's 10 s between syncs, which
+// the loop keeps during the wait, and many tries of the port. The cases run at once, each in its
+// own process (tests/CMakeLists.txt): their waits overlap.
+struct Cable_tire {
+    int lecture_csv;
+    int secondes;
+};
+
+void PrintTo(const Cable_tire& c, std::ostream* os) {
+    *os << "lecture_csv " << c.lecture_csv << ", " << c.secondes << " s";
 }
+
+class Journal_cable : public Journal_execution, public testing::WithParamInterface<Cable_tire> {};
+
+TEST_P(Journal_cable, CableRebrancheLAcquisitionContinue) {
+    const Cable_tire& c = GetParam();
+    ecrit_reglages(travail.path() + QLatin1Char('/'), c.lecture_csv);
+    QFile::remove(chemin("port.txt"));
+    QProcess* p = prepare(arguments({QStringLiteral("--points"), QStringLiteral("6")}));
+    p->start();
+    ASSERT_TRUE(p->waitForStarted());
+    ASSERT_TRUE(attend_lecture(c.lecture_csv == 1));
+    envoie_a_mesure(0, 3, c.lecture_csv == 1);
+    // Pulled once the third record is in the journal, and left out for the case's time.
+    QElapsedTimer dehors;
+    dehors.start();
+    paire.coupe();
+    ASSERT_TRUE(attend_erreur(QStringLiteral("liaison perdue avec le multimètre")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dehors.hasExpired(c.secondes * 1000); },
+                                c.secondes * 1000 + 5000));
+    ASSERT_TRUE(paire.retablit());
+    // Opened again within a second or so; the instrument then sends the rest.
+    QElapsedTimer reprise;
+    reprise.start();
+    EXPECT_TRUE(attend_ouverture());
+    std::cout << "[ MESURE   ] port rouvert " << reprise.elapsed() << " ms après le retour"
+              << std::endl;
+    envoie_a_mesure(3, 3, c.lecture_csv == 1);
+    const Resultat r = termine();
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    EXPECT_EQ(r.ligne("points : "), QStringLiteral("6"));
+    verifie_numerotation(lignes_crlf(lit_fichier(chemin("port.txt"))), 6);
+    // A run left alone says why it waits and for how long it waited.
+    EXPECT_TRUE(r.erreurs.contains(QStringLiteral("liaison perdue avec le multimètre")))
+        << r.erreurs.toStdString();
+    EXPECT_TRUE(r.erreurs.contains(QStringLiteral("liaison rétablie après ")))
+        << r.erreurs.toStdString();
+    EXPECT_TRUE(journaux().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, Journal_cable,
+                         testing::Values(Cable_tire{0, 2}, Cable_tire{1, 2}, Cable_tire{0, 12}),
+                         [](const testing::TestParamInfo<Cable_tire>& cas) {
+                             return "lecture_csv" + std::to_string(cas.param.lecture_csv) + "_" +
+                                    std::to_string(cas.param.secondes) + "s";
+                         });
 
 // Waits until `condition` holds (a file written by the runner), at most 15 s.
 bool attend_que(const std::function<bool()>& condition) {
-    QElapsedTimer chrono;
-    chrono.start();
-    while (!condition()) {
-        if (chrono.hasExpired(15000)) return false;
-        QThread::msleep(20);
-    }
-    return true;
+    return QTest::qWaitFor(condition, 15000);
 }
 
 TEST_F(Journal_execution, DisquePleinPendantLaCourseAucunPointPerdu) {
@@ -247,20 +239,22 @@ TEST_F(Journal_execution, DisquePleinPendantLaCourseAucunPointPerdu) {
     if (!disque.saut().isEmpty()) GTEST_SKIP() << disque.saut().toStdString();
     ecrit_reglages(disque.chemin() + QLatin1Char('/'), 0);
     const QString auto_disque = QDir(disque.chemin()).filePath(QStringLiteral("sauvegarde_auto"));
+    dossiers_journal = {auto_disque};
     const int n = 90; // more rows than the free end of a page holds
     QProcess* p =
         prepare({QStringLiteral("--port"), paire.programme, QStringLiteral("--points"),
-                 QString::number(n), QStringLiteral("--attente-disque"), QStringLiteral("1")});
+                 QString::number(n), QStringLiteral("--attente-disque"), QStringLiteral("0.2")});
     p->start();
     ASSERT_TRUE(p->waitForStarted());
-    QThread::msleep(2500); // the port opens
-    envoie_maintenant(0, 4);
+    ASSERT_TRUE(attend_ouverture());
+    envoie_a_mesure(0, 4);
     ASSERT_TRUE(attend_que([&] {
         const QStringList j = QDir(auto_disque).entryList({QStringLiteral("* en_cours*.txt")});
         return !j.isEmpty() && lit_fichier(QDir(auto_disque).filePath(j[0])).count("\r\n") == 5;
     }));
     ASSERT_TRUE(disque.declenche());
-    envoie_maintenant(4, n - 4, false, 150);
+    // Once the journal falls behind nothing shows a record: the instrument's own pace then.
+    envoie_a_mesure(4, n - 4, false, 150);
     const Resultat r = termine();
     EXPECT_EQ(r.code, 1);
     // The system's own reason (Qt's French words for it with --locale fr_FR), never an unknown
@@ -296,13 +290,10 @@ TEST_F(Journal_execution, DossierRetirePuisSigkillAucunPointPerdu) {
     ecrit_reglages(cle + QLatin1Char('/'), 0);
     const QString secours =
         QDir(maison.path()).filePath(QStringLiteral(".config/Probelog/sauvegarde_auto"));
-    QProcess* p = prepare(arguments({}));
-    p->start();
-    ASSERT_TRUE(p->waitForStarted());
-    QThread::msleep(2500);
-    envoie_maintenant(0, 4);
+    dossiers_journal = {QDir(cle).filePath(QStringLiteral("sauvegarde_auto")), secours};
+    QProcess* p = demarre_et_envoie({}, 4);
     ASSERT_TRUE(QDir(cle).removeRecursively());
-    envoie_maintenant(4, 4);
+    envoie_a_mesure(4, 4);
     QString nom;
     ASSERT_TRUE(attend_que([&] {
         const QStringList j = QDir(secours).entryList({QStringLiteral("* en_cours*.txt")});
@@ -328,11 +319,7 @@ TEST_F(Journal_execution, DossierRetirePuisSigkillAucunPointPerdu) {
 TEST_F(Journal_execution, SigkillJusteApresT0GardeT0) {
     // t0 marked after the third record, the program killed before the next one: the journal
     // opened afterwards gives t0 in its summary.
-    QProcess* p = prepare(arguments({QStringLiteral("--t0"), QStringLiteral("3")}));
-    p->start();
-    ASSERT_TRUE(p->waitForStarted());
-    QThread::msleep(2500);
-    envoie_maintenant(0, 3);
+    QProcess* p = demarre_et_envoie({QStringLiteral("--t0"), QStringLiteral("3")}, 3);
     QString nom;
     ASSERT_TRUE(attend_que([&] {
         const QStringList j = journaux();
@@ -357,14 +344,10 @@ TEST_F(Journal_execution, SigkillJusteApresT0GardeT0) {
 }
 
 TEST_F(Journal_execution, SignalPendantLAttenteEnregistre) {
-    QProcess* p = prepare(arguments({}));
-    p->start();
-    ASSERT_TRUE(p->waitForStarted());
-    QThread::msleep(3000);
-    envoie_maintenant(0, 3);
-    QThread::msleep(500);
+    QProcess* p = demarre_et_envoie({}, 3);
     paire.coupe();
-    QThread::msleep(2500); // waiting for the instrument
+    ASSERT_TRUE(attend_erreur(QStringLiteral("liaison perdue avec le multimètre")));
+    // Waiting for the instrument.
     ::kill(pid_t(p->processId()), SIGTERM);
     const Resultat r = termine();
     ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();

@@ -86,7 +86,7 @@ TEST(Config_com, VitessePariteDonneesEtStop) {
 class Port_pty : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(paire.demarre()) << "socat";
+        ASSERT_TRUE(paire.demarre()) << "pseudo-terminal";
         QObject::connect(&lecture, &TLecture_port::ligne_recue,
                          [this](const QString& l) { lignes.append(l); });
         QObject::connect(&lecture, &TLecture_port::texte_recu, [this](const QString& t, int n) {
