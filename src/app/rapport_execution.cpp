@@ -35,15 +35,7 @@ void TRapport_execution::evenement_liaison(const QString& texte) {
 }
 
 void TRapport_execution::controle_arret() {
-    if (signal_recu) arrete(QStringLiteral("interrompu"));
-    if (options.points >= 0 && programme.stock.nb_mesures >= options.points)
-        arrete(QStringLiteral("points"));
-    if (options.duree >= 0 && chrono.isValid() && chrono.elapsed() >= options.duree * 1000)
-        arrete(QStringLiteral("durée"));
-}
-
-void TRapport_execution::traite_evenements() {
-    TEtat_acquisition& etat = programme.etat;
+    const TEtat_acquisition& etat = programme.etat;
     const std::int32_t n = programme.stock.nb_mesures;
     // Live only: a replayed log or an opened file gets its t0 afterwards, at a point's instant.
     if (options.t0 >= 0 && !etat.t0_marque() && n >= options.t0 && !etat.relecture &&
@@ -53,6 +45,10 @@ void TRapport_execution::traite_evenements() {
     if (options.points >= 0 && n >= options.points) arrete(QStringLiteral("points"));
     if (options.duree >= 0 && chrono.isValid() && chrono.elapsed() >= options.duree * 1000)
         arrete(QStringLiteral("durée"));
+}
+
+void TRapport_execution::traite_evenements() {
+    controle_arret();
     if (options.demo >= 0) {
         // Without waits the demonstration loop comes here exactly once a pass: after pass N
         // the next pass stores nothing and the loop ends.

@@ -41,7 +41,8 @@ public:
     void message(const QString& texte) override;
     // At each pass of the acquisition: t0 and the stop the options ask for.
     void traite_evenements() override;
-    // At each beat of the session's watch too: the signals, the points and the duration.
+    // At each beat of the session's watch too (no pass comes while the instrument is silent):
+    // t0, the signals, the points and the duration.
     void controle_arret();
 
     void arrete(const QString& raison);

@@ -6,8 +6,8 @@
 
 #include "acquisition/rapport_memoire.h"
 #include "outils_serie.h"
-#include "serie/liaison_serie.h"
 #include "outils_session.h"
+#include "serie/liaison_serie.h"
 #include "serie/ouverture_com.h"
 #include "util/cp1252.h"
 
@@ -28,8 +28,8 @@ protected:
         programme.reglages.nb_decimale_1 = "\xB5=0;m=3;k=1;F=3";
         programme.attente = [](int) {};
         rapport.a_chaque_passage = [this] {
-            // The instrument starts once the port is open, and sends each record once the one before is stored (in character mode a silence
-            // ends a record).
+            // The instrument starts once the port is open, and sends each record once the one
+            // before is stored (in character mode a silence ends a record).
             if (envoyes < a_envoyer.size() && programme.stock.nb_mesures >= envoyes) {
                 if (!chrono.isValid()) chrono.start();
                 paire.envoie(a_envoyer[envoyes++]);
@@ -315,15 +315,25 @@ TEST_F(Acquisition_pty, UnModeLibereLePortDeLAutre) {
 }
 
 TEST_F(Acquisition_pty, PortOccupeDitSiProbelogLeTient) {
-    // Held by this program (a run left it open in line mode), then by another program.
-    programme.reglages.lecture_csv = 1;
-    rapport.a_chaque_passage = [&] { programme.etat.arret = true; };
-    ASSERT_TRUE(ouvre_com_et_acquiert(programme, rapport));
-    TLiaison_serie essai;
-    EXPECT_FALSE(essai.ouvre(programme.config_com));
-    EXPECT_TRUE(essai.erreur().startsWith(QStringLiteral("port déjà ouvert par Probelog lui-même")))
-        << essai.erreur().toStdString();
-    ferme_com_acquisition(programme, rapport);
+    // Held by this program's running acquisition, then by another program. An acquisition
+    // that has ended lets its port go.
+    for (int mode : {0, 1}) {
+        programme.reglages.lecture_csv = mode;
+        QString erreur;
+        bool ouvert_pendant = true;
+        rapport.a_chaque_passage = [&] {
+            TLiaison_serie essai;
+            ouvert_pendant = essai.ouvre(programme.config_com);
+            erreur = essai.erreur();
+            ferme_com_acquisition(programme, rapport);
+        };
+        ASSERT_TRUE(ouvre_com_et_acquiert(programme, rapport));
+        EXPECT_FALSE(ouvert_pendant);
+        EXPECT_TRUE(erreur.startsWith(QStringLiteral("port déjà ouvert par Probelog lui-même")))
+            << erreur.toStdString();
+        EXPECT_FALSE(port_tenu_par_probelog(nom_systeme_port(paire.programme)));
+    }
+    rapport.a_chaque_passage = nullptr;
     QSerialPort autre_programme(paire.programme);
     ASSERT_TRUE(autre_programme.open(QIODevice::ReadWrite));
     for (int mode : {0, 1}) {
