@@ -5,8 +5,10 @@
 // Beyond Qt's Markdown: a line `![légende](nom.png)` alone is a picture of DOSSIER_IMAGES, as
 // wide as the text at most, centred, its caption in italics under it; a line `\newpage` starts a
 // new page; every "## " heading starts a new page too. Pages are numbered at the foot.
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
@@ -43,7 +45,9 @@ TSource prepare(const QString& texte, const QString& dossier_images, bool& manqu
         if (nouvelle_page) {
             const auto t = titre.match(ligne);
             if (t.hasMatch()) {
-                s.titres_nouvelle_page << t.captured(1).trimmed();
+                // As the document shows it: without the Markdown's code and emphasis marks.
+                s.titres_nouvelle_page
+                    << t.captured(1).remove(QLatin1Char('`')).remove(QLatin1Char('*')).trimmed();
                 nouvelle_page = false;
             }
         }
@@ -144,6 +148,32 @@ int main(int argc, char** argv) {
             format.setPageBreakPolicy(nouvelle ? QTextFormat::PageBreak_AlwaysBefore
                                                : QTextFormat::PageBreak_Auto);
             curseur.setBlockFormat(format);
+        }
+    }
+
+    // A heading never ends a page: one whose next block starts on the next page, or with less
+    // than four lines of room under it, starts the next page itself. One heading at a time, the
+    // whole document laid out again after each.
+    QAbstractTextDocumentLayout* mise_en_page = document.documentLayout();
+    const double hauteur_page = page.height();
+    const double quatre_lignes = 4 * QFontMetricsF(police).lineSpacing();
+    for (bool deplace = true; deplace;) {
+        deplace = false;
+        document.markContentsDirty(0, document.characterCount());
+        for (QTextBlock bloc = document.begin(); bloc.isValid() && !deplace; bloc = bloc.next()) {
+            QTextBlockFormat format = bloc.blockFormat();
+            if (format.headingLevel() == 0 || !bloc.next().isValid() ||
+                format.pageBreakPolicy() == QTextFormat::PageBreak_AlwaysBefore)
+                continue;
+            const QRectF titre = mise_en_page->blockBoundingRect(bloc);
+            const QRectF suivant = mise_en_page->blockBoundingRect(bloc.next());
+            const int page_titre = int(titre.top() / hauteur_page);
+            if (int(suivant.top() / hauteur_page) != page_titre ||
+                titre.bottom() + quatre_lignes > (page_titre + 1) * hauteur_page) {
+                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                QTextCursor(bloc).setBlockFormat(format);
+                deplace = true;
+            }
         }
     }
 

@@ -4,10 +4,7 @@
 // results, the parameters window, the folder panel, the four-chart window, the first page of the
 // field report, the orange frame of a decoding that finds nothing, the output of each instrument
 // of the example table with the fields its row picks, and a curve with its results marked.
-// Usage: QT_QPA_PLATFORM=offscreen:configfile=ecran_aide.json genere_images_aide DOSSIER
-//        probelog.ini0
-// (the configuration gives the offscreen platform a 1920 x 1080 screen, as the parameters
-// window fits itself to the screen).
+// Usage: QT_QPA_PLATFORM=offscreen genere_images_aide DOSSIER probelog.ini0
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -244,11 +241,10 @@ void genere(const QString& sortie, const QString& tableau_exemple) {
             diagnostic.ligne_recue(QStringLiteral("LF %1 \u00B5S/cm 22.9 \u00B0C").arg(412 + i % 3),
                                    f.programme.multimetre_actif, maintenant.addSecs(i),
                                    form1.rapport());
-        enregistre_png(
-            image_annotee(&form1, {{"Label_diagnostic", 1, 'g', 26}},
-                          cadre_controles(&form1, {"Label_diagnostic", "Button_START"}, 12),
-                          marge_gauche),
-            sortie, QStringLiteral("cadre_orange.png"));
+        enregistre_png(image_annotee(&form1, {{"Label_diagnostic", 1, 'g', 26}},
+                                     cadre_controles(&form1, {"Label_diagnostic"}, 16),
+                                     marge_gauche),
+                       sortie, QStringLiteral("cadre_orange.png"));
         diagnostic.note(TDiagnostic_decodage::TIssue::point, {}, f.programme.multimetre_actif,
                         maintenant, form1.rapport());
     }
@@ -287,6 +283,23 @@ void genere(const QString& sortie, const QString& tableau_exemple) {
                                   {"stringgrid1", 12, 'g', 26}},
                                  {}, marge_gauche),
                    sortie, QStringLiteral("parametres.png"));
+    // Its settings larger: the part above the table.
+    enregistre_png(
+        image_annotee(
+            f.form2.get(),
+            {{"Button1", 1, 'g', 26},
+             {"Memo1", 2, 'g', 26},
+             {"GroupBox_lectureRS232", 3, 'g', 26},
+             {"CheckBox_demo", 4, 'h', 20},
+             {"Edit_start_inject", 5, 'g', 24},
+             {"Edit_facteur", 6, 'd', 30},
+             {"Edit_masse_sel", 7, 'd', 26},
+             {"Edit_facteur_k", 8, 'b', 22},
+             {"Button_exemple", 10, 'h', 24}},
+            cadre_controles(f.form2.get(),
+                            {"Button1", "Edit_facteur_k", "Button_exemple", "Edit_sos_mn"}, 12),
+            QMargins(44, 0, 20, 0)),
+        sortie, QStringLiteral("parametres_reglages.png"));
     f.form2->hide();
 
     // 5. The traced test, opened again: the question of the kind of file, then its curve and
@@ -385,6 +398,18 @@ void genere(const QString& sortie, const QString& tableau_exemple) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // An offscreen screen of 1920 x 1080 (the parameters window fits itself to the screen; the
+    // platform's own is 800 x 600), unless a platform is asked for by name.
+    const QString ecran = QDir(QDir::tempPath()).filePath(QStringLiteral("ecran_aide.json"));
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QStringLiteral("offscreen")) {
+        QFile configuration(ecran);
+        if (configuration.open(QIODevice::WriteOnly))
+            configuration.write("{\"screens\": [{\"name\": \"ecran\", \"x\": 0, \"y\": 0, "
+                                "\"width\": 1920, \"height\": 1080, \"logicalDpi\": 96, "
+                                "\"logicalBaseDpi\": 96, \"dpr\": 1}]}");
+        configuration.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(ecran));
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Probelog"));
     std::setlocale(LC_NUMERIC, "C");

@@ -10,9 +10,10 @@ struct TImage_aide {
 
 inline constexpr TImage_aide images_aide[] = {
     {"principale_repos.png", 1400, 1420, 350, 350},
-    {"cadre_orange.png", 1000, 1420, 150, 400},
+    {"cadre_orange.png", 1000, 1420, 80, 300},
     {"panneau_dossiers.png", 400, 800, 500, 800},
     {"parametres.png", 1400, 1600, 700, 800},
+    {"parametres_reglages.png", 800, 1000, 400, 550},
     {"ligne_de_base.png", 1400, 1420, 318, 318},
     {"ouverture_genre.png", 500, 1000, 100, 300},
     {"tracage.png", 1400, 1420, 768, 768},

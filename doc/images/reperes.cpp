@@ -25,7 +25,7 @@ QRect place_dans_fenetre(QWidget* fenetre, const QString& objet, bool texte_seul
     QRect r(w->mapTo(fenetre, QPoint(0, 0)), w->size());
     // A label is often much wider than its text: the frame goes round the text.
     if (auto* l = qobject_cast<QLabel*>(w);
-        texte_seul && l && !l->text().isEmpty() && l->pixmap().isNull()) {
+        texte_seul && l && !l->wordWrap() && !l->text().isEmpty() && l->pixmap().isNull()) {
         const int options = int(l->alignment()) | (l->wordWrap() ? int(Qt::TextWordWrap) : 0);
         const QRect texte = l->fontMetrics().boundingRect(l->contentsRect(), options, l->text());
         r = texte.translated(r.topLeft()).intersected(r);
