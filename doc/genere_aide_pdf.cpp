@@ -3,8 +3,9 @@
 // Usage: genere_aide_pdf aide.md Probelog_help.pdf [DOSSIER_IMAGES]
 //
 // Beyond Qt's Markdown: a line `![légende](nom.png)` alone is a picture of DOSSIER_IMAGES, as
-// wide as the text at most, centred, its caption in italics under it; a line `\newpage` starts a
-// new page; every "## " heading starts a new page too. Pages are numbered at the foot.
+// wide as the text and two thirds of a page high at most, centred, its caption in italics
+// under it; a line `\newpage` starts a new page; every "## " heading starts a new page too; a
+// heading is never the last line of a page. Pages are numbered at the foot.
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
@@ -137,7 +138,10 @@ int main(int argc, char** argv) {
             QTextImageFormat image = fragment.charFormat().toImageFormat();
             const QImage i =
                 document.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
-            const double largeur = std::min<double>(i.width(), page.width());
+            // As wide as the text at most, and never more than two thirds of a page high.
+            const double largeur =
+                std::min({double(i.width()), page.width(),
+                          i.width() * page.height() * 2 / 3 / std::max(1, i.height())});
             image.setWidth(largeur);
             image.setHeight(i.height() * largeur / std::max(1, i.width()));
             QTextCursor selection(&document);
