@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "acquisition/bilan.h"
@@ -40,6 +41,10 @@
 
 #ifdef PROBELOG_AVEC_QTPDF
 #include <QPdfDocument>
+#endif
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -74,6 +79,37 @@ void ecrit(const QString& chemin, const QByteArray& texte) {
     if (!erreur.isEmpty()) throw std::runtime_error(erreur.toStdString());
 }
 
+// While it lives, the standard output goes nowhere: the runner's lines (those of its summary
+// file) stay out of the build's log.
+class TSortie_muette {
+public:
+    TSortie_muette() {
+#ifdef Q_OS_UNIX
+        std::fflush(stdout);
+        sauvee = ::dup(1);
+        const int nulle = ::open("/dev/null", O_WRONLY);
+        if (nulle >= 0) {
+            ::dup2(nulle, 1);
+            ::close(nulle);
+        }
+#endif
+    }
+    ~TSortie_muette() {
+#ifdef Q_OS_UNIX
+        std::fflush(stdout);
+        if (sauvee >= 0) {
+            ::dup2(sauvee, 1);
+            ::close(sauvee);
+        }
+#endif
+    }
+    TSortie_muette(const TSortie_muette&) = delete;
+    TSortie_muette& operator=(const TSortie_muette&) = delete;
+
+private:
+    int sauvee = -1;
+};
+
 // The command-line runner of the program, as `probelog --sans-fenetre ...` runs it.
 void execute(const QString& reglages, QStringList arguments) {
     arguments.prepend(QStringLiteral("--reglages"));
@@ -85,7 +121,12 @@ void execute(const QString& reglages, QStringList arguments) {
     TProgramme programme;
     programme.dossier_reglages = reglages;
     programme.journal = std::make_shared<TJournal_acquisition>();
-    if (execute_sans_fenetre(programme, options) != 0)
+    int resultat = 0;
+    {
+        const TSortie_muette muette;
+        resultat = execute_sans_fenetre(programme, options);
+    }
+    if (resultat != 0)
         throw std::runtime_error(
             QStringLiteral("échec de : %1").arg(arguments.join(QLatin1Char(' '))).toStdString());
 }
