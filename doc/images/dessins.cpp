@@ -2,6 +2,7 @@
 #include "dessins.h"
 
 #include <QFontMetrics>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -326,6 +327,15 @@ QImage dessine_sortie_multimetre(const TExemple_multimetre& e) {
     return image;
 }
 
+namespace {
+// A number as the guide's text writes it: French decimal comma, no grouping.
+QString nombre(double x, int decimales) {
+    QLocale francais(QLocale::French);
+    francais.setNumberOptions(QLocale::OmitGroupSeparator);
+    return francais.toString(x, 'f', decimales);
+}
+} // namespace
+
 QImage dessine_courbe_resultats(const TProgramme& programme) {
     const TStock_mesures& stock = programme.stock;
     const TEtat_acquisition& etat = programme.etat;
@@ -405,13 +415,13 @@ QImage dessine_courbe_resultats(const TProgramme& programme) {
     p.setPen(QColor(60, 60, 60));
     p.setFont(police(15, true));
     p.drawText(QRectF(zone.left() + 6, Y(r.base) + 2, 320, 22), Qt::AlignLeft,
-               QStringLiteral("C0 = %1 µS/cm (ligne de base)").arg(r.base, 0, 'f', 1));
+               QStringLiteral("C0 = %1 µS/cm (ligne de base)").arg(nombre(r.base, 1)));
     if (r.base_finale_valide) {
         p.setPen(QPen(QColor(140, 70, 0), 1.5, Qt::DotLine));
         p.drawLine(QPointF(X(0), Y(r.base)), QPointF(zone.right(), Y(r.base_finale)));
         p.setPen(QColor(140, 70, 0));
         p.drawText(QRectF(zone.right() - 330, Y(r.base_finale) - 26, 320, 22), Qt::AlignRight,
-                   QStringLiteral("C1 = %1 µS/cm").arg(r.base_finale, 0, 'f', 1));
+                   QStringLiteral("C1 = %1 µS/cm").arg(nombre(r.base_finale, 1)));
     }
 
     // The curve.
@@ -433,12 +443,12 @@ QImage dessine_courbe_resultats(const TProgramme& programme) {
     const TInstant marques[] = {
         {0, QStringLiteral("t0 (injection)"), QColor(0, 0, 0), 0},
         {r.temps_arrivee / 60,
-         QStringLiteral("première arrivée %1 min").arg(r.temps_arrivee / 60, 0, 'f', 1),
+         QStringLiteral("première arrivée %1 min").arg(nombre(r.temps_arrivee / 60, 1)),
          QColor(230, 120, 0), 1},
-        {r.temps_pic / 60, QStringLiteral("pic %1 min").arg(r.temps_pic / 60, 0, 'f', 1),
+        {r.temps_pic / 60, QStringLiteral("pic %1 min").arg(nombre(r.temps_pic / 60, 1)),
          QColor(200, 0, 40), 2},
         {r.temps_transit / 60,
-         QStringLiteral("transit moyen t̄ %1 min").arg(r.temps_transit / 60, 0, 'f', 1),
+         QStringLiteral("transit moyen t̄ %1 min").arg(nombre(r.temps_transit / 60, 1)),
          QColor(0, 140, 60), 3},
     };
     p.setFont(police(15, true));
@@ -459,7 +469,7 @@ QImage dessine_courbe_resultats(const TProgramme& programme) {
     p.drawLine(QPointF(xp - 18, y_pic), QPointF(xp - 6, y_pic));
     p.drawLine(QPointF(xp - 18, Y(r.base)), QPointF(xp - 6, Y(r.base)));
     const QString texte_hauteur =
-        QStringLiteral("hauteur du pic (C−C0) = %1 µS/cm").arg(r.hauteur_pic, 0, 'f', 1);
+        QStringLiteral("hauteur du pic (C−C0) = %1 µS/cm").arg(nombre(r.hauteur_pic, 1));
     const QRectF boite_hauteur(zone.left() + 10, zone.top() + 10,
                                QFontMetricsF(p.font()).horizontalAdvance(texte_hauteur) + 12, 24);
     p.setBrush(Qt::white);
@@ -469,10 +479,18 @@ QImage dessine_courbe_resultats(const TProgramme& programme) {
     p.drawLine(QPointF(boite_hauteur.center().x(), boite_hauteur.bottom()),
                QPointF(xp - 12, (Y(r.base) + y_pic) / 2));
     p.setBrush(Qt::NoBrush);
-    // The area's name, inside it.
+    // The area's name, inside it, on a light ground over the instants' lines.
+    const QString texte_aire =
+        QStringLiteral("∫(C−C0)dt =\n%1 µS/cm·s\n(aire bleue)").arg(nombre(r.integrale, 0));
+    const QRectF boite_aire =
+        QFontMetricsF(p.font())
+            .boundingRect(QRectF(), Qt::AlignCenter, texte_aire)
+            .adjusted(-8, -4, 8, 4)
+            .translated(X(r.temps_pic / 60) + 70, Y(r.base + r.hauteur_pic * 0.3));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 215));
+    p.drawRoundedRect(boite_aire, 4, 4);
     p.setPen(QColor(0, 50, 150));
-    p.drawText(QRectF(X(r.temps_transit / 60) + 10, Y(r.base + r.hauteur_pic * 0.25) - 10, 420, 22),
-               Qt::AlignLeft,
-               QStringLiteral("∫(C−C0)dt = %1 µS/cm·s (aire bleue)").arg(r.integrale, 0, 'f', 0));
+    p.drawText(boite_aire, Qt::AlignCenter, texte_aire);
     return image;
 }
