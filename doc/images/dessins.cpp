@@ -94,7 +94,6 @@ QList<QPair<int, int>> champs_espaces(const QString& ligne) {
 
 namespace {
 
-const QColor couleur_repere(255, 214, 0);
 const QColor couleurs_champs[2] = {QColor(0, 90, 220), QColor(210, 30, 60)};
 const QColor couleur_heure(40, 150, 60);
 const QColor couleur_fin(120, 120, 120);
