@@ -10,7 +10,7 @@ paquets=(
   socat xvfb xauth imagemagick fonts-dejavu-core
   dpkg-dev file help2man
   qt6-translations-l10n openbox xdotool x11-utils
-  lintian appstream desktop-file-utils poppler-utils
+  lintian appstream desktop-file-utils poppler-utils qt6-pdf-dev
   clang clang-format libclang-rt-14-dev
 )
 manquants=()
