@@ -162,7 +162,7 @@ struct TFenetres {
         enregistre_tableau(programme.tableau, chemin_fichier_tableau(programme), {});
         enregistre_parametres(programme);
         form1 = std::make_unique<TForm1>(programme);
-        form2 = std::make_unique<TForm2>(programme, *form1);
+        form2 = std::make_unique<TForm2>(programme, form1->liens_parametres());
         form3 = std::make_unique<TForm3>(programme, form1.get());
         form1->fin_programme = [](int) {};
         form1->ouverture_fichier = [](const QString&) {};
@@ -403,7 +403,9 @@ void genere(const QString& sortie, const QString& tableau_exemple) {
     // readings without t0, the t0 button offered as Start offers it.
     f.ouvre(base);
     form1._Button_go_tracage_Click_simule();
-    form1.rapport().texte("Button_go", depuis_1252(f.programme.reglages.start_inject));
+    TCommandes injection;
+    injection.legende_go = depuis_1252(f.programme.reglages.start_inject);
+    form1.rapport().montre(injection);
     form1.Button_START->setText(QStringLiteral("Restart(base)"));
     form1.Button_START->setEnabled(false);
     form1.Button_stop->setEnabled(true);

@@ -93,7 +93,7 @@ protected:
         programme.journal = std::make_shared<TJournal_acquisition>();
         enregistre_tableau(programme.tableau, chemin_fichier_tableau(programme), {});
         form1 = std::make_unique<TForm1>(programme);
-        form2 = std::make_unique<TForm2>(programme, *form1);
+        form2 = std::make_unique<TForm2>(programme, form1->liens_parametres());
         form3 = std::make_unique<TForm3>(programme, form1.get());
         form1->fin_programme = [](int) {};
         form1->ouverture_fichier = [](const QString&) {};
