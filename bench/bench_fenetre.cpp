@@ -6,16 +6,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cmath>
 #include <memory>
 
 #include "acquisition/programme.h"
 #include "app/fenetre_principale.h"
+#include "app/rapport_fenetres.h"
 #include "parametres/fichiers_parametres.h"
 #include "programme_demo.h"
+#include "session/session.h"
 #include "util/regional.h"
 #include "util/texte.h"
 
@@ -48,18 +49,11 @@ void BM_fenetre_demonstration_rapide(benchmark::State& etat) {
     programme.etat.premier_trace = 1;
     programme.etat.dernier_trace = deja;
 
-    // The wait between two records as the loop makes it, the window answering meanwhile; the
+    // The session reads at the demonstration's pace, the window idle between two records; the
     // pass ends after its points.
-    TRapport& rapport = fenetre.rapport();
     std::int32_t fin = 0;
-    programme.attente = [&](int millisecondes) {
-        QDeadlineTimer delai(millisecondes);
-        while (!delai.hasExpired()) {
-            rapport.traite_evenements();
-            const qint64 reste = delai.remainingTime();
-            if (reste > 0) QThread::msleep(static_cast<unsigned long>(qMin<qint64>(reste, 5)));
-        }
-        if (programme.stock.nb_mesures >= fin) programme.etat.arret = true;
+    fenetre.rapport_fenetres->point_graphes = [&] {
+        if (programme.stock.nb_mesures >= fin) fenetre.session->arrete();
     };
     std::int64_t nb_points = 0;
     for (auto _ : etat) {
@@ -67,8 +61,10 @@ void BM_fenetre_demonstration_rapide(benchmark::State& etat) {
         fin = avant + points_par_passe;
         // The start button of the window, continuing the test in place.
         programme.etat.reprise = true;
+        QEventLoop boucle;
+        QObject::connect(fenetre.session.get(), &TSession::terminee, &boucle, &QEventLoop::quit);
         fenetre.Button_STARTClick();
-        QApplication::processEvents();
+        if (fenetre.session->en_cours()) boucle.exec();
         nb_points += programme.stock.nb_mesures - avant;
     }
     // Items per second of CPU: the work per point is its inverse.

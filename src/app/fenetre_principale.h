@@ -233,9 +233,9 @@ private:
     TProgramme& programme;
     TForm2* form2 = nullptr;
     TForm3* form3 = nullptr;
-    std::unique_ptr<TRapport_fenetres> rapport_fenetres;
 
 public:
+    std::unique_ptr<TRapport_fenetres> rapport_fenetres;
     // The acquisition: Start, test COM, Stop, the parameters window's Open COM and the replays
     // drive it; the window follows it by its signals.
     std::unique_ptr<TSession> session;

@@ -191,6 +191,29 @@ void TPanneau_repertoire::compte_fichiers() {
     Label45->setText(QString::number(nb_fichiers()));
 }
 
+void TPanneau_repertoire::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    surveille(true);
+}
+
+void TPanneau_repertoire::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    surveille(false);
+}
+
+void TPanneau_repertoire::surveille(bool oui) {
+    if (!modele_fichiers->testOption(QFileSystemModel::DontWatchForChanges) == oui) return;
+    for (QFileSystemModel* m : {modele_dossiers, modele_fichiers})
+        m->setOption(QFileSystemModel::DontWatchForChanges, !oui);
+    if (!oui) return;
+    // What changed while the panel was hidden: the file list is read again.
+    const QString dossier = chemin_modele(dossier_arbre());
+    if (dossier.isEmpty()) return;
+    modele_fichiers->setRootPath(QString());
+    rafraichit_fichiers();
+    compte_fichiers();
+}
+
 void TPanneau_repertoire::rafraichit_fichiers() {
     const QString dossier = chemin_modele(dossier_arbre());
     if (dossier.isEmpty()) return;

@@ -55,12 +55,17 @@ public:
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
+    // The folders and files are watched only while the panel shows: during an acquisition the
+    // journal written every second into the working folder would keep the lists working.
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void DriveComboBox1Change(int index);
     void DirectoryListBox1Click();
     void va_au_dossier_special(TDossier_special quel);
     void montre_lecteur(const QString& racine);
+    void surveille(bool oui);
 
     QFileSystemModel* modele_dossiers = nullptr;
     QFileSystemModel* modele_fichiers = nullptr;

@@ -340,6 +340,15 @@ TEST_F(PanneauRepertoire, FichiersDuDossierCompteEtEdition) {
     QListView* liste = form1->Panel_dir->FileListBox1;
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return liste->model()->rowCount(liste->rootIndex()) == 3; }, 5000));
+    // Hidden, the panel watches nothing (the journal of an acquisition is written every
+    // second); shown again, it lists what came meanwhile.
+    form1->Panel_dir->hide();
+    ASSERT_TRUE(ecrit_fichier(QDir(travail.path()).filePath(QStringLiteral("d.txt")), "d"));
+    form1->Panel_dir->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return n->text() == QStringLiteral("4"); }, 5000))
+        << n->text().toStdString();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return liste->model()->rowCount(liste->rootIndex()) == 4; }, 5000));
     const QModelIndex premier = liste->model()->index(0, 0, liste->rootIndex());
     const QString nom = premier.data().toString();
     const QRect zone = liste->visualRect(premier);
