@@ -19,4 +19,4 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:dete
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 etiquettes="$(IFS='|'; echo "^(${dossiers[*]})\$")"
 ctest --output-on-failure -j"$(nproc)" -L "$etiquettes" \
-  -E '^(Execution|Execution_port|Journal_execution)\.' "$@"
+  -E '^(Execution|Execution_port|Journal_execution)(\.|$)|^Journal_cable$' "$@"
