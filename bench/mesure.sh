@@ -10,7 +10,7 @@ racine=$(cd "$(dirname "$0")/.." && pwd)
 construction=${CONSTRUCTION:-$racine/build-release}
 
 cmake -S "$racine" -B "$construction" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$construction" -j2 --target probelog genere_relecture >/dev/null
+cmake --build "$construction" -j2 --target probelog genere_relecture cpu_fenetre >/dev/null
 cmake --build "$construction" -j2 --target bench_relecture bench_fenetre >/dev/null 2>&1 || true
 
 travail=$(mktemp -d)
@@ -95,3 +95,10 @@ semaine=$(cpu_median $(rejoue semaine))
 awk -v j="$jour" -v s="$semaine" 'BEGIN {
     printf "5. relecture et enregistrement d'\''une semaine (604 800 blocs) : %.2f s CPU, %.2f us par bloc contre %.2f us pour une journée, rapport %.2f (objectif : proportionnel, rapport proche de 1)\n",
         s, s * 1e6 / 604800, j * 1e6 / 86400, (s / 604800) / (j / 86400) }'
+
+# 6. The window's CPU use over a minute at one record a second (the demonstration at its pace,
+# the plot, the heartbeat, the journal), after a test of 0 and 100,000 points.
+cmake --build "$construction" -j2 --target cpu_fenetre >/dev/null
+cpu0=$("$construction/bench/cpu_fenetre" 60 0 2>/dev/null | awk '{ print $1 }')
+cpu1=$("$construction/bench/cpu_fenetre" 60 100000 2>/dev/null | awk '{ print $1 }')
+echo "6. fenêtre à un enregistrement par seconde : ${cpu0} % d'un cœur (test commencé), ${cpu1} % après 100 000 points (objectif <= 0,3 %)"
