@@ -321,7 +321,14 @@ TEST_F(Form1Test, SauvegardePeriodiqueUnSeulFichierParAcquisition) {
     programme.reglages.save_sans_confirmation = true;
     for (int acquisition = 1; acquisition <= 2; ++acquisition) {
         // File names carry the time to the second: the second acquisition starts in another one.
-        if (acquisition == 2) QTest::qWait(1100);
+        if (acquisition == 2) {
+            const QString seconde = QDateTime::currentDateTime().toString(QStringLiteral("ss"));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return QDateTime::currentDateTime().toString(QStringLiteral("ss")) != seconde;
+                },
+                2000));
+        }
         // A short period: several periodic saves during each acquisition.
         QTimer::singleShot(0, [this] { form1->Timer1->setInterval(40); });
         int sauvegardes = 0;
@@ -683,10 +690,7 @@ TEST_F(Form1Test, EssaiInterrompuProposeAuDemarrage) {
         // Asked once the window shows, with the test, the time and the points it holds.
         form1->show();
         form1->activateWindow();
-        QElapsedTimer chrono;
-        chrono.start();
-        while (questions.isEmpty() && !chrono.hasExpired(3000))
-            QTest::qWait(20);
+        (void)QTest::qWaitFor([&] { return !questions.isEmpty(); }, 3000);
         ASSERT_EQ(questions.size(), 1);
         EXPECT_TRUE(questions[0].startsWith(QStringLiteral(
             "Un essai ne s'est pas terminé normalement :\n\nessai « Forage1-heure-DEMO » "

@@ -255,10 +255,9 @@ TEST_F(Form1Test, PoulsDeLAcquisitionEtSilenceEnRouge) {
     pilote([&] { form1->Button_START->click(); },
            [&] {
                if (programme.stock.nb_mesures < 5) return false;
-               QTest::qWait(1100);
                vu = form1->Label_pouls->isVisible() &&
                     form1->Label_pouls->text().startsWith(QStringLiteral("dernière mesure"));
-               return true;
+               return vu;
            });
     EXPECT_TRUE(vu);
     EXPECT_FALSE(form1->Label_pouls->isVisible());

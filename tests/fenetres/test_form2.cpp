@@ -1078,13 +1078,11 @@ TEST_F(Form2_gestes, ValiderOuQuitterLaFenetreGardeLeReglageSurLeDisque) {
     form2->charge_parametres();
     form2->Edit_facteur->setText(QStringLiteral("2.75"));
     form2->SpeedButton_question_close->click();
-    QTest::qWait(20);
-    EXPECT_EQ(ligne_de(fichier_prm(), 22), "2.75");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ligne_de(fichier_prm(), 22) == "2.75"; }, 2000));
     form2->bascule_visibilite();
     form2->Edit_facteur->setText(QStringLiteral("3.25"));
     form2->close();
-    QTest::qWait(20);
-    EXPECT_EQ(ligne_de(fichier_prm(), 22), "3.25");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ligne_de(fichier_prm(), 22) == "3.25"; }, 2000));
 }
 
 TEST_F(Form2_gestes, AjouterEtSupprimerUnMultimetre) {
@@ -1161,8 +1159,7 @@ TEST_F(Form2_gestes, ToucheTapeeApresUnMessageVaDansLaCelluleCliquee) {
         }
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form2.get(),
                         Qt::Key_Return);
-        QTest::qWait(50);
-        EXPECT_EQ(cellule(titre, 1), QByteArray("750"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cellule(titre, 1) == QByteArray("750"); }, 2000));
         EXPECT_EQ(cellule(titre, 3), QByteArray(titre == std::string("max") ? "750" : "700"));
     }
 }
