@@ -180,8 +180,12 @@ void TSession::execute(std::function<void()> pas) {
     passes_en_attente.append(std::move(pas));
     if (en_passage) return;
     en_passage = true;
-    while (!passes_en_attente.isEmpty() && !fin_demandee)
+    while (!passes_en_attente.isEmpty() && !fin_demandee) {
         passes_en_attente.takeFirst()();
+        // The point a pass stored is in the journal before anything else happens: a killed
+        // program loses none.
+        if (actif && !relit && programme.journal) programme.journal->veille(programme, rapport);
+    }
     passes_en_attente.clear();
     en_passage = false;
     if (fin_demandee) termine_maintenant();

@@ -166,7 +166,10 @@ protected:
                              : impression(i));
             const bool lu = QTest::qWaitFor(
                 [&] {
-                    return rangs_journal() > avant || processus->state() == QProcess::NotRunning;
+                    // Record i is the row i + 1 (a journal started again elsewhere holds the
+                    // earlier rows first: its coming is not this record's).
+                    return rangs_journal() > std::max(avant, i) ||
+                           processus->state() == QProcess::NotRunning;
                 },
                 rythme_ms > 0 ? rythme_ms : 15000);
             if (rythme_ms == 0) {
