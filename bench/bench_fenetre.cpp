@@ -46,8 +46,8 @@ void BM_fenetre_demonstration_rapide(benchmark::State& etat) {
         points[size_t(i)].grandeur2 = 14 + 2 * std::sin(x * 6);
     }
     programme.stock.remplace(std::move(points), deja);
-    programme.etat.premier_trace = 1;
-    programme.etat.dernier_trace = deja;
+    programme.etat.vue.premier_trace = 1;
+    programme.etat.vue.dernier_trace = deja;
 
     // The session reads at the demonstration's pace, the window idle between two records; the
     // pass ends after its points.

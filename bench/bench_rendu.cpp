@@ -32,10 +32,10 @@ std::unique_ptr<TProgramme> acquisition(std::int32_t n) {
         points[size_t(i)].grandeur2 = 14 + 2 * std::sin(x * 6);
     }
     p->stock.remplace(std::move(points), n);
-    p->etat.premier_trace = 0;
-    p->etat.dernier_trace = n;
+    p->etat.vue.premier_trace = 0;
+    p->etat.vue.dernier_trace = n;
     p->etat.indice_t0 = n / 2;
-    p->etat.base = 705;
+    p->etat.resultats.base = 705;
     TMultimetre& m = p->multimetre_actif;
     m.y_min[1] = 690;
     m.y_max[1] = 780;

@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
             points[size_t(i)].grandeur2 = 14 + 2 * std::sin(x * 6);
         }
         programme.stock.remplace(std::move(points), deja);
-        programme.etat.premier_trace = 1;
-        programme.etat.dernier_trace = deja;
+        programme.etat.vue.premier_trace = 1;
+        programme.etat.vue.dernier_trace = deja;
         programme.etat.reprise = true;
     }
     constexpr int echauffement_ms = 5000;

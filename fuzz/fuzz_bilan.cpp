@@ -59,9 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     programme.etat = TEtat_acquisition();
     const int nb_points = 1 + l.octet() % 200;
     programme.etat.indice_t0 = l.octet() % (nb_points + 1);
-    programme.etat.base = (l.octet() & 1) ? l.reel() : 600.0;
-    if (!std::isfinite(double(programme.etat.base))) programme.etat.base = 0;
-    programme.etat.prefixe_initial = (l.octet() & 1) ? "m" : "\xB5";
+    programme.etat.resultats.base = (l.octet() & 1) ? l.reel() : 600.0;
+    if (!std::isfinite(double(programme.etat.resultats.base))) programme.etat.resultats.base = 0;
+    programme.etat.format.prefixe_initial = (l.octet() & 1) ? "m" : "\xB5";
     const QDateTime depart(QDate(2024, 5, 1), QTime(23, 50, 0));
     programme.etat.heure_t0 = (l.octet() & 1) ? QDateTime() : depart.addSecs(l.octet() * 7 - 900);
     // Mass and k as typed texts.

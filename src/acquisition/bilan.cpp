@@ -15,7 +15,7 @@ namespace {
 
 // Quantity 1 in µS/cm: an instrument that writes mS/cm is recorded in mS/cm.
 double echelle_micro(const TEtat_acquisition& etat) {
-    return etat.prefixe_initial == "m" ? 1000.0 : 1.0;
+    return etat.format.prefixe_initial == "m" ? 1000.0 : 1.0;
 }
 
 bool secondes(const TStock_mesures& stock, std::int32_t n, double& t) {
@@ -70,7 +70,7 @@ double dispersion(const TStock_mesures& stock, std::int32_t n, const TConversion
 // 100 points before t0 converted to 25 °C.
 double base_resultats(const TStock_mesures& stock, const TEtat_acquisition& etat,
                       const TConversion& cv) {
-    if (cv.alpha == 0) return double(etat.base) * cv.echelle;
+    if (cv.alpha == 0) return double(etat.resultats.base) * cv.echelle;
     const std::int32_t fin = std::min(etat.indice_t0, stock.nb_mesures + 1);
     long double somme = 0;
     int lus = 0;
@@ -253,7 +253,7 @@ void avance_recents(const TStock_mesures& stock, const TConversion& cv, TCumul_b
 void calcule_bilan(TProgramme& programme, std::int32_t n) {
     TEtat_acquisition& etat = programme.etat;
     const TStock_mesures& stock = programme.stock;
-    TBilan_tracage& bilan = etat.bilan;
+    TBilan_tracage& bilan = etat.resultats.bilan;
     if (n < 1 || !etat.est_point_tracage(n)) {
         bilan = TBilan_tracage();
         return;
@@ -339,7 +339,7 @@ void calcule_bilan(TProgramme& programme, std::int32_t n) {
 void recalcule_bilan(TProgramme& programme) {
     TEtat_acquisition& etat = programme.etat;
     const TStock_mesures& stock = programme.stock;
-    etat.bilan = TBilan_tracage();
+    etat.resultats.bilan = TBilan_tracage();
     if (!etat.t0_marque()) return;
     for (std::int32_t n = std::max<std::int32_t>(1, etat.indice_t0); n <= stock.nb_mesures; ++n)
         calcule_bilan(programme, n);
@@ -411,7 +411,7 @@ double moyenne_finale(const TProgramme& programme, std::int32_t n) {
 // The moments of the curve, the final baseline, the recovery and the uncertainty of Q, from the
 // sums and the discharge already derived.
 void resultats_interpretation(const TProgramme& programme, TResultats_bilan& r) {
-    const TCumul_bilan& c = programme.etat.bilan.cumul;
+    const TCumul_bilan& c = programme.etat.resultats.bilan.cumul;
     const TReglages& reglages = programme.reglages;
     r.distance = saisie_memorisee(reglages.distance, entree_distance);
     r.debit_connu = saisie_memorisee(reglages.debit_connu, entree_debit);
@@ -451,7 +451,7 @@ void resultats_interpretation(const TProgramme& programme, TResultats_bilan& r) 
     // Once the curve is complete: the baseline after the wave, and the integral above the line
     // from C0 at t0 to C1 at the latest reading, (C1 - C0) (T - t0) / 2 less.
     if (!r.provisoire) {
-        const double c1 = moyenne_finale(programme, programme.etat.bilan.dernier_indice);
+        const double c1 = moyenne_finale(programme, programme.etat.resultats.bilan.dernier_indice);
         const double integrale = r.integrale - (c1 - c.base) * (c.t_precedent - c.origine) / 2;
         r.base_finale_valide = fini(c1) && fini(integrale);
         if (r.base_finale_valide) {
@@ -500,7 +500,7 @@ void resultats_interpretation(const TProgramme& programme, TResultats_bilan& r) 
 
 TResultats_bilan resultats_bilan(const TProgramme& programme) {
     const TEtat_acquisition& etat = programme.etat;
-    const TCumul_bilan& c = etat.bilan.cumul;
+    const TCumul_bilan& c = etat.resultats.bilan.cumul;
     TResultats_bilan r;
     r.masse = saisie_memorisee(programme.reglages.masse_sel, entree_masse);
     r.facteur_k = saisie_memorisee(programme.reglages.facteur_k, entree_k);
@@ -511,7 +511,7 @@ TResultats_bilan resultats_bilan(const TProgramme& programme) {
         r.facteur_k = TSaisie();
         if (r.etalonnage.valide) r.facteur_k = {TEtat_saisie::valide, r.etalonnage.k};
     }
-    r.base = c.commence ? c.base : double(etat.base) * echelle_micro(etat);
+    r.base = c.commence ? c.base : double(etat.resultats.base) * echelle_micro(etat);
     if (!fini(r.base)) r.base = 0;
     r.tracage = c.commence;
     if (!r.tracage) return r;

@@ -67,11 +67,11 @@ TLecteur_caracteres::TLecteur_caracteres(TProgramme& programme, TRapport& rappor
     if (est_demo) applique_demo(programme, &rapport);
     // Until the reading ends, however it ends, a new reading of the table keeps the
     // demonstration's description: the synthetic record stays decodable.
-    etat.demo_en_cours = est_demo;
+    etat.demo.demo_en_cours = est_demo;
 }
 
 TLecteur_caracteres::~TLecteur_caracteres() {
-    programme.etat.demo_en_cours = false;
+    programme.etat.demo.demo_en_cours = false;
 }
 
 void TLecteur_caracteres::veille() {
@@ -82,7 +82,7 @@ void TLecteur_caracteres::veille() {
 TSuite_caracteres TLecteur_caracteres::pas_demo() {
     rapport.traite_evenements();
     if (programme.journal) programme.journal->veille(programme, rapport);
-    ++programme.etat.compteur_demo;
+    ++programme.etat.demo.compteur_demo;
     return traite(texte_demo(programme));
 }
 

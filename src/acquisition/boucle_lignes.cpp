@@ -288,8 +288,8 @@ void debut_relecture(TProgramme& programme, TRapport& rapport) {
     programme.stock.nb_mesures = 0;
     programme.lignes.efface();
     rapport.lignes_effacees();
-    etat.premier_trace = 2;
-    etat.dernier_trace = 1;
+    etat.vue.premier_trace = 2;
+    etat.vue.dernier_trace = 1;
     rapport.retrace();
     // The running values and the decoded lines stay hidden while a log is replayed.
     TValeurs_courantes valeurs;
@@ -304,8 +304,8 @@ void fin_relecture(TProgramme& programme, TRapport& rapport) {
     rapport.montre(valeurs);
     // The whole log is drawn to fit, as an opened file.
     if (programme.stock.nb_mesures > 0)
-        ajuste_axes(programme.multimetre_actif, rapport, etat.min_lu1, etat.max_lu1, etat.min_lu2,
-                    etat.max_lu2);
+        ajuste_axes(programme.multimetre_actif, rapport, etat.resultats.min_lu1,
+                    etat.resultats.max_lu1, etat.resultats.min_lu2, etat.resultats.max_lu2);
     const QString n = nombre_groupe(programme.stock.nb_mesures);
     TCompteurs compteurs;
     compteurs.points = QStringLiteral("n = ") + n;

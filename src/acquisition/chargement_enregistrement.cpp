@@ -378,19 +378,19 @@ void adopte_fichier_enregistrement(TProgramme& programme, TRapport& rapport,
     programme.enregistrement.dernier_fichier_auto.clear();
 
     const std::int32_t n = programme.stock.nb_mesures;
-    etat.max_lu1 = fichier.max_lu1;
-    etat.min_lu1 = fichier.min_lu1;
-    etat.max_lu2 = fichier.max_lu2;
-    etat.min_lu2 = fichier.min_lu2;
+    etat.resultats.max_lu1 = fichier.max_lu1;
+    etat.resultats.min_lu1 = fichier.min_lu1;
+    etat.resultats.max_lu2 = fichier.max_lu2;
+    etat.resultats.min_lu2 = fichier.min_lu2;
     if (n > 0) {
         // The whole test is drawn to fit: a small wave is not a flat line on the table's axes.
-        ajuste_axes(programme.multimetre_actif, rapport, etat.min_lu1, etat.max_lu1, etat.min_lu2,
-                    etat.max_lu2);
+        ajuste_axes(programme.multimetre_actif, rapport, etat.resultats.min_lu1,
+                    etat.resultats.max_lu1, etat.resultats.min_lu2, etat.resultats.max_lu2);
         TAxes lus;
-        lus.y[1].max_lu = regional::format_fixe(etat.max_lu1, 5, 1);
-        lus.y[1].min_lu = regional::format_fixe(etat.min_lu1, 5, 1);
-        lus.y[2].max_lu = regional::format_fixe(etat.max_lu2, 5, 1);
-        lus.y[2].min_lu = regional::format_fixe(etat.min_lu2, 5, 1);
+        lus.y[1].max_lu = regional::format_fixe(etat.resultats.max_lu1, 5, 1);
+        lus.y[1].min_lu = regional::format_fixe(etat.resultats.min_lu1, 5, 1);
+        lus.y[2].max_lu = regional::format_fixe(etat.resultats.max_lu2, 5, 1);
+        lus.y[2].min_lu = regional::format_fixe(etat.resultats.min_lu2, 5, 1);
         rapport.montre(lus);
     }
     if (fichier.premier_point_tracage > 0 && fichier.heure_t0.isValid()) {
@@ -402,10 +402,10 @@ void adopte_fichier_enregistrement(TProgramme& programme, TRapport& rapport,
     const QByteArray& unite = programme.multimetre_actif.unite[1];
     const QByteArray& entre_crochets = fichier.unite_entete;
     if (n > 0 && entre_crochets.endsWith(unite) && entre_crochets.size() - unite.size() <= 1) {
-        etat.prefixe_initial = entre_crochets.left(entre_crochets.size() - unite.size());
-        etat.prefixe_courant = etat.prefixe_initial;
-        etat.nb_decimales =
-            cherche_decimales(programme.reglages.nb_decimale_1, etat.prefixe_initial, "0");
+        etat.format.prefixe_initial = entre_crochets.left(entre_crochets.size() - unite.size());
+        etat.format.prefixe_courant = etat.format.prefixe_initial;
+        etat.format.nb_decimales =
+            cherche_decimales(programme.reglages.nb_decimale_1, etat.format.prefixe_initial, "0");
     }
 
     recalcule_traceur(programme, rapport);
@@ -443,7 +443,7 @@ void adopte_fichier_enregistrement(TProgramme& programme, TRapport& rapport,
          k < lignes.size(); ++k)
         rapport.ligne_decodee(lignes.at(k));
 
-    etat.premier_trace = 1;
-    etat.dernier_trace = n;
+    etat.vue.premier_trace = 1;
+    etat.vue.dernier_trace = n;
     rapport.retrace();
 }

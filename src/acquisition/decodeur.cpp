@@ -300,7 +300,7 @@ QByteArray cherche_decimales(const QByteArray& table_decimales, const QByteArray
 }
 
 void verifie_intervalles(const TProgramme& programme, TRapport& rapport) {
-    const double mesure = programme.etat.intervalle_mesure;
+    const double mesure = programme.etat.resultats.intervalle_mesure;
     if (mesure < 0) return;
     double r = mesure / intervalle_annonce(programme);
     if (r == 0) r = 1;
@@ -376,8 +376,8 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
     // No point is taken before a time text has been seen.
     const bool ligne_vide = stock.nb_mesures == 0 && contexte.texte_heure.isEmpty();
     if (stock.nb_mesures == 0) {
-        etat.nb_decimales = "1";
-        etat.aire = 0;
+        etat.format.nb_decimales = "1";
+        etat.resultats.aire = 0;
     }
     using TIssue = TDiagnostic_decodage::TIssue;
     const auto sans_point = [&](TIssue issue) {
@@ -403,7 +403,7 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
     const QString champ_prefixe = extrait_w(ligne_recue, m.occurence[1] + 1, separateur1);
     const QByteArray prefixe =
         champ_prefixe.isEmpty() ? QByteArray() : en_octets(champ_prefixe.left(1));
-    const QByteArray& prefixe_initial = n <= 3 ? prefixe : etat.prefixe_initial;
+    const QByteArray& prefixe_initial = n <= 3 ? prefixe : etat.format.prefixe_initial;
     double echelle = 1;
     if (n >= 4) {
         // An instrument that switches from µS/cm to mS/cm keeps being recorded in µS/cm.
@@ -475,10 +475,10 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
     }
     TValeurs_courantes valeurs;
     if (n <= 3) {
-        etat.prefixe_initial = prefixe;
+        etat.format.prefixe_initial = prefixe;
         valeurs.multiple_initial = QLatin1Char('[') + depuis_1252(prefixe) + QStringLiteral("]°");
     } else {
-        etat.prefixe_courant = prefixe;
+        etat.format.prefixe_courant = prefixe;
         valeurs.multiple_courant = depuis_1252(prefixe);
     }
     const qint64 arrivee = t.toMSecsSinceEpoch();
@@ -491,13 +491,15 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
             : instant_point(programme, contexte, n, arrivee);
     if (n == 2) contexte.instant_point2 = instant;
     if (n == 12 && !demo_caracteres && contexte.instant_point2 != instants::aucun) {
-        etat.intervalle_mesure = (instant - contexte.instant_point2) / 1000.0 / 10.0;
+        etat.resultats.intervalle_mesure = (instant - contexte.instant_point2) / 1000.0 / 10.0;
         verifie_intervalles(programme, rapport);
     }
 
-    etat.nb_decimales = cherche_decimales(reglages.nb_decimale_1, etat.prefixe_initial, "0");
+    etat.format.nb_decimales =
+        cherche_decimales(reglages.nb_decimale_1, etat.format.prefixe_initial, "0");
     const QString texte_affiche =
-        v1.est_mesure() ? regional::format_fixe(g1, 8, etat.nb_decimales.toInt()) : QString();
+        v1.est_mesure() ? regional::format_fixe(g1, 8, etat.format.nb_decimales.toInt())
+                        : QString();
     const int decimales_fichier = cherche_decimales(reglages.nb_decimale_1, "F", "4").toInt();
 
     // As regional::texte_date_heure writes it: the short date, one space, hh:mm:ss; the PC's
@@ -537,7 +539,7 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
         QByteArray entete = reglages.prefixe + "-heure-" + reglages.nom_multimetre +
                             "\tn\theure\theure-tra\xE7"
                             "age\t" +
-                            m.grandeur[1] + '[' + etat.prefixe_initial + m.unite[1] + "]\t" +
+                            m.grandeur[1] + '[' + etat.format.prefixe_initial + m.unite[1] + "]\t" +
                             m.grandeur[2];
         if (trois_sondes) entete += '\t' + reglages.texte_ph + '\t' + reglages.texte_ox + "_%";
         ajoute_ligne(programme, rapport, entete);
@@ -564,8 +566,9 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
         fin_ligne += texte_ox;
     }
     // The record files carry their own decimal sign; date and instrument time keep theirs.
-    const int signe_fichier = etat.signe_decimal_fichier >= 0 ? etat.signe_decimal_fichier
-                                                              : reglages.signe_decimal_fichier;
+    const int signe_fichier = etat.format.signe_decimal_fichier >= 0
+                                  ? etat.format.signe_decimal_fichier
+                                  : reglages.signe_decimal_fichier;
     if (signe_fichier == 0)
         fin_ligne.replace('.', ',');
     else
@@ -586,28 +589,28 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
     TAxes axes;
     suivi_axes(m, axes, g1, g2);
 
-    if (g1 > etat.max_lu1) {
-        etat.max_lu1 = g1;
+    if (g1 > etat.resultats.max_lu1) {
+        etat.resultats.max_lu1 = g1;
         axes.y[1].max_lu = regional::format_fixe(g1, 5, 1);
     }
-    if (g1 < etat.min_lu1) {
-        etat.min_lu1 = g1;
+    if (g1 < etat.resultats.min_lu1) {
+        etat.resultats.min_lu1 = g1;
         axes.y[1].min_lu = regional::format_fixe(g1, 5, 1);
     }
-    if (g2 > etat.max_lu2) {
-        etat.max_lu2 = g2;
+    if (g2 > etat.resultats.max_lu2) {
+        etat.resultats.max_lu2 = g2;
         axes.y[2].max_lu = regional::format_fixe(g2, 5, 1);
     }
-    if (g2 < etat.min_lu2) {
-        etat.min_lu2 = g2;
+    if (g2 < etat.resultats.min_lu2) {
+        etat.resultats.min_lu2 = g2;
         axes.y[2].min_lu = regional::format_fixe(g2, 5, 1);
     }
     rapport.montre(axes);
 
-    valeurs.valeur[1] = v1.est_mesure()
-                            ? supprime_espaces(texte_affiche + QLatin1Char(' ') +
-                                               depuis_1252(etat.prefixe_initial + m.unite[1]))
-                            : texte_sans_mesure(v1, false);
+    valeurs.valeur[1] =
+        v1.est_mesure() ? supprime_espaces(texte_affiche + QLatin1Char(' ') +
+                                           depuis_1252(etat.format.prefixe_initial + m.unite[1]))
+                        : texte_sans_mesure(v1, false);
     valeurs.valeur[2] = v2.est_mesure() ? regional::format_fixe(g2, 5, 1) + QLatin1Char(' ') +
                                               depuis_1252(m.unite[2])
                                         : texte_sans_mesure(v2, true);
@@ -625,7 +628,7 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
     resultats.tracage = colonne4.isEmpty() ? QStringLiteral("---") : QString::fromLatin1(colonne4);
     rapport.montre(resultats);
 
-    etat.dernier_trace = n;
+    etat.vue.dernier_trace = n;
     if (rafraichit) rapport.retrace();
     return true;
 }

@@ -64,9 +64,9 @@ QByteArray cherche_decimales(const QByteArray& table_decimales, const QByteArray
 bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_decodeur variante,
                            const QString& ligne_recue, TContexte_decodage& contexte);
 
-// The measured interval between two records (etat.intervalle_mesure, points 2 to 12) against
-// the active instrument's "intervalle": Label7 shows "? rapport des intervalles <r>" while the
-// ratio is above 1.2 either way, and is hidden otherwise (the cell was corrected).
+// The measured interval between two records (etat.resultats.intervalle_mesure, points 2 to 12)
+// against the active instrument's "intervalle": Label7 shows "? rapport des intervalles <r>" while
+// the ratio is above 1.2 either way, and is hidden otherwise (the cell was corrected).
 void verifie_intervalles(const TProgramme& programme, TRapport& rapport);
 
 // The instant of point n, just decoded at `arrivee` on the PC clock. In a replayed log, the

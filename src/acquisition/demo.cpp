@@ -9,14 +9,14 @@
 
 double conductivite_demo(const TEtat_acquisition& etat) {
     if (!etat.t0_marque()) return 600.3;
-    const double k = etat.compteur_demo;
+    const double k = etat.demo.compteur_demo;
     const double base = (k - 140) / 4;
     return 600.3 + 200 * std::exp(-(base * base) / (60 * (1 + 0.05 * k)));
 }
 
 QString texte_demo(const TProgramme& programme) {
-    const QByteArray decimales =
-        cherche_decimales(programme.reglages.nb_decimale_1, programme.etat.prefixe_initial, "0");
+    const QByteArray decimales = cherche_decimales(programme.reglages.nb_decimale_1,
+                                                   programme.etat.format.prefixe_initial, "0");
     QString valeur = regional::format_fixe(conductivite_demo(programme.etat), 8, decimales.toInt());
     valeur.replace(QLatin1Char(','), QLatin1Char('.'));
     return QStringLiteral("26.09.2009 04:19:39| Multi 3430| No.sér.  14451527| | | TetraCon 925| "

@@ -10,7 +10,7 @@
 // conductivity follows a breakthrough curve after t0, y = A0.exp(-(t-t0)^2/(a.t+b)).
 
 // 600.3 until t0 is marked; then 600.3 + 200 exp(-((k - 140) / 4)^2 / (60 (1 + 0.05 k))) with
-// k = etat.compteur_demo: the peak, 800.3, comes 140 passes after t0.
+// k = etat.demo.compteur_demo: the peak, 800.3, comes 140 passes after t0.
 double conductivite_demo(const TEtat_acquisition& etat);
 
 // The synthetic record for the current pass: the conductivity with the decimals of the initial

@@ -69,7 +69,7 @@ void decompte_bouton_go(const TProgramme& programme, TRapport& rapport, TDecompt
 }
 
 void marque_t0(TProgramme& programme, TRapport* rapport) {
-    programme.etat.compteur_demo = 0;
+    programme.etat.demo.compteur_demo = 0;
     const std::int32_t n = programme.stock.nb_mesures;
     programme.etat.indice_t0 = n;
     // The demonstration's rows run on its own clock, one second a point: its t0 is the latest
@@ -91,7 +91,7 @@ QString texte_reglage(const QByteArray& texte) {
 
 TBoucle_en_cours::TBoucle_en_cours(TProgramme& programme) : etat(programme.etat) {
     etat.boucle_active = true;
-    etat.signe_decimal_fichier = programme.reglages.signe_decimal_fichier;
+    etat.format.signe_decimal_fichier = programme.reglages.signe_decimal_fichier;
 }
 
 TBoucle_en_cours::~TBoucle_en_cours() {

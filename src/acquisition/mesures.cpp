@@ -71,18 +71,18 @@ void TStock_mesures::remplace(std::vector<TMesure> points, std::int32_t nb_point
 void reinitialise_acquisition(TStock_mesures& stock, TEtat_acquisition& etat) {
     stock.nb_mesures = 0;
     etat.nb_lectures = 0;
-    etat.compteur_demo = 0;
+    etat.demo.compteur_demo = 0;
     etat.indice_t0 = indice_t0_non_marque;
-    etat.min_lu1 = 1000000;
-    etat.max_lu1 = 0;
-    etat.min_lu2 = 1000000;
-    etat.max_lu2 = 0;
+    etat.resultats.min_lu1 = 1000000;
+    etat.resultats.max_lu1 = 0;
+    etat.resultats.min_lu2 = 1000000;
+    etat.resultats.max_lu2 = 0;
     etat.arret = false;
-    etat.premier_trace = 0;
-    etat.dernier_trace = 0;
-    etat.aire = 0;
-    etat.base = 0;
-    etat.bilan = TBilan_tracage();
+    etat.vue.premier_trace = 0;
+    etat.vue.dernier_trace = 0;
+    etat.resultats.aire = 0;
+    etat.resultats.base = 0;
+    etat.resultats.bilan = TBilan_tracage();
     etat.nb_lignes_rejetees = 0;
-    etat.intervalle_mesure = -1;
+    etat.resultats.intervalle_mesure = -1;
 }

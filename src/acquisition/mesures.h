@@ -59,43 +59,63 @@ struct TStock_mesures {
     const TMesure& point(std::int32_t n) const { return mesures[static_cast<size_t>(n)]; }
 };
 
-// Flags, times and running results shared by the acquisition, the windows and the plot.
-struct TEtat_acquisition {
-    bool arret = false;
-    QDateTime heure_depart; // time of the start of the countdown
-    QDateTime heure_t0;     // PC date and time of the t0 button
-    std::int32_t indice_t0 = indice_t0_non_marque;
-    std::int32_t compteur_demo = 0;
-    std::int32_t nb_lectures = 0;
-    bool reprise = false;   // a record file was loaded: continue it
-    bool relecture = false; // an instrument log is being replayed
-    std::int32_t ligne_relecture = 0;
-    QString bloc_en_cours;
+// Which stored points the plot shows.
+struct TVue_trace {
     std::int32_t premier_trace = 0;
     std::int32_t dernier_trace = 0;
+};
 
+// How the test's numbers are written: the unit prefixes met, the decimals, and the record-file
+// decimal sign (0 ',', 1 '.') taken from the settings when a reading starts and kept to its end:
+// one file never mixes both signs. -1 before any reading (the settings' sign is used).
+struct TFormat_nombres {
+    QByteArray prefixe_initial;
+    QByteArray prefixe_courant;
+    QByteArray nb_decimales = "1";
+    int signe_decimal_fichier = -1;
+};
+
+// The demonstration source's own state: its pass since t0, and whether it runs (the active
+// instrument then reads the synthetic record until it ends).
+struct TEtat_demo {
+    std::int32_t compteur_demo = 0;
+    bool demo_en_cours = false;
+};
+
+// The running results of the test: baseline, area, extremes read, the tracing result, and the
+// measured interval between two records (mean seconds from point 2 to point 12; -1 until then).
+struct TResultats_en_cours {
     long double base = 0;
     long double aire = 0;
     double facteur_aire = 1.02;
     double max_lu1 = 0, min_lu1 = 1000000;
     double max_lu2 = 0, min_lu2 = 1000000;
-    QByteArray prefixe_initial;
-    QByteArray prefixe_courant;
-    QByteArray nb_decimales = "1";
-    TBilan_tracage bilan; // the running result of the tracing phase
+    TBilan_tracage bilan;
+    double intervalle_mesure = -1;
+};
 
+// The state of an acquisition, record by meaning: the run itself (flags, times, counters, the
+// replay's position, the block being assembled), t0, the view of the plot, the number format,
+// the demonstration and the running results.
+struct TEtat_acquisition {
+    bool arret = false;
+    QDateTime heure_depart; // time of the start of the countdown
+    QDateTime heure_t0;     // PC date and time of the t0 button
+    std::int32_t indice_t0 = indice_t0_non_marque;
+    std::int32_t nb_lectures = 0;
+    bool reprise = false;   // a record file was loaded: continue it
+    bool relecture = false; // an instrument log is being replayed
+    std::int32_t ligne_relecture = 0;
+    QString bloc_en_cours;
     // Lines that could not be decoded (a bad number): rejected, journaled and counted.
     std::int32_t nb_lignes_rejetees = 0;
-
-    // True while an acquisition loop runs. The record-file decimal sign (0 ',', 1 '.') is taken
-    // from the settings when a loop starts and kept to its end: one file never mixes both
-    // signs. -1 before any loop (the settings' sign is used).
+    // True while an acquisition's reader runs.
     bool boucle_active = false;
-    // Mean seconds between two records, measured from point 2 to point 12; -1 until then.
-    double intervalle_mesure = -1;
-    int signe_decimal_fichier = -1;
-    // A demonstration loop runs: the active instrument reads the synthetic record until it ends.
-    bool demo_en_cours = false;
+
+    TVue_trace vue;
+    TFormat_nombres format;
+    TEtat_demo demo;
+    TResultats_en_cours resultats;
 
     bool t0_marque() const { return indice_t0 != indice_t0_non_marque; }
     bool est_point_tracage(std::int32_t n) const { return n >= indice_t0; }

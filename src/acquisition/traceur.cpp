@@ -36,7 +36,7 @@ long double pas_de_temps(const TStock_mesures& stock, std::int32_t n) {
 long double part_aire(const TStock_mesures& stock, const TEtat_acquisition& etat, std::int32_t n) {
     const double g = stock.point(n).grandeur1;
     if (std::isnan(g)) return 0;
-    return (g - etat.base) * pas_de_temps(stock, n) * etat.facteur_aire * 36000;
+    return (g - etat.resultats.base) * pas_de_temps(stock, n) * etat.resultats.facteur_aire * 36000;
 }
 
 } // namespace
@@ -66,36 +66,37 @@ void calcule_traceur(TProgramme& programme, TRapport& rapport) {
     TEtat_acquisition& etat = programme.etat;
     const TStock_mesures& stock = programme.stock;
     const std::int32_t n = stock.nb_mesures;
-    const int d = decimales(etat.nb_decimales);
+    const int d = decimales(etat.format.nb_decimales);
     const auto F = [d](long double x) {
         return regional::format_fixe(double(x), 5, d) + QLatin1Char(' ');
     };
 
     TResultats_traceur resultats;
     if (!etat.est_point_tracage(n)) {
-        etat.base = moyenne_dernieres(stock, 100);
-        etat.aire = 0;
-        resultats.zero = QStringLiteral("base = ") + F(etat.base) + QStringLiteral("   Hmax = ") +
-                         F(etat.max_lu1);
+        etat.resultats.base = moyenne_dernieres(stock, 100);
+        etat.resultats.aire = 0;
+        resultats.zero = QStringLiteral("base = ") + F(etat.resultats.base) +
+                         QStringLiteral("   Hmax = ") + F(etat.resultats.max_lu1);
     } else {
         // The constant is 36000, not 86400: the area unit of the field sheets.
-        etat.aire += part_aire(stock, etat, n);
-        resultats.zero = QStringLiteral("base = ") + F(etat.base) + QStringLiteral("   dhMAX = ") +
-                         F(etat.max_lu1 - etat.base) + QStringLiteral("   hMAX = ") +
-                         F(etat.max_lu1) + QStringLiteral("   aire[") +
-                         depuis_1252(etat.prefixe_initial + programme.multimetre_actif.unite[1]) +
-                         QStringLiteral(".s]x") +
-                         depuis_1252(supprime_espaces(programme.reglages.facteur)) +
-                         QStringLiteral(" = ") + regional::format_fixe(double(etat.aire), 8, 5) +
-                         QLatin1Char(' ');
+        etat.resultats.aire += part_aire(stock, etat, n);
+        resultats.zero =
+            QStringLiteral("base = ") + F(etat.resultats.base) + QStringLiteral("   dhMAX = ") +
+            F(etat.resultats.max_lu1 - etat.resultats.base) + QStringLiteral("   hMAX = ") +
+            F(etat.resultats.max_lu1) + QStringLiteral("   aire[") +
+            depuis_1252(etat.format.prefixe_initial + programme.multimetre_actif.unite[1]) +
+            QStringLiteral(".s]x") + depuis_1252(supprime_espaces(programme.reglages.facteur)) +
+            QStringLiteral(" = ") + regional::format_fixe(double(etat.resultats.aire), 8, 5) +
+            QLatin1Char(' ');
     }
     const double moyenne_recente = moyenne_dernieres(stock, nb_valeurs_recentes);
     resultats.hauteur = QStringLiteral("(moy. des 60 der. val.) - base = ") +
-                        regional::format_fixe(double(moyenne_recente - etat.base), 8, 1) +
+                        regional::format_fixe(double(moyenne_recente - etat.resultats.base), 8, 1) +
                         QLatin1Char(' ');
     calcule_bilan(programme, n);
-    resultats.bilan =
-        etat.bilan.cumul.commence ? texte_bilan_deux_lignes(resultats_bilan(programme)) : QString();
+    resultats.bilan = etat.resultats.bilan.cumul.commence
+                          ? texte_bilan_deux_lignes(resultats_bilan(programme))
+                          : QString();
     rapport.montre(resultats);
 }
 
@@ -103,17 +104,17 @@ void recalcule_traceur(TProgramme& programme, TRapport& rapport) {
     TEtat_acquisition& etat = programme.etat;
     TStock_mesures& stock = programme.stock;
     const std::int32_t n = stock.nb_mesures;
-    etat.base = 0;
-    etat.aire = 0;
+    etat.resultats.base = 0;
+    etat.resultats.aire = 0;
     if (n <= 0) return;
     if (etat.t0_marque() && etat.indice_t0 <= n) {
         // The base froze at the last baseline point; the area adds up from t0 on.
         const std::int32_t t0 = std::max<std::int32_t>(etat.indice_t0, 1);
         stock.nb_mesures = t0 - 1;
-        etat.base = moyenne_dernieres(stock, 100);
+        etat.resultats.base = moyenne_dernieres(stock, 100);
         stock.nb_mesures = n;
         for (std::int32_t k = t0; k < n; ++k)
-            etat.aire += part_aire(stock, etat, k);
+            etat.resultats.aire += part_aire(stock, etat, k);
     }
     // The result of the test over the points before the latest one.
     stock.nb_mesures = n - 1;

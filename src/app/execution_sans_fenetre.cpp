@@ -372,8 +372,8 @@ int execute_sans_fenetre(TProgramme& programme, const TOptions& options) {
     }
     if (programme.journal) programme.journal->conclut(programme);
     if (!options.image.isEmpty()) {
-        programme.etat.premier_trace = 1;
-        programme.etat.dernier_trace = programme.stock.nb_mesures;
+        programme.etat.vue.premier_trace = 1;
+        programme.etat.vue.dernier_trace = programme.stock.nb_mesures;
         TOptions_trace trace;
         trace.couleur_fond = reglages.couleur_fond;
         trace.titre = depuis_1252(programme.multimetre_actif.grandeur[1]);

@@ -103,7 +103,8 @@ void TForm1::Button_zoomClick() {
     if (!est_nombre(vers_1252(Label_y1_max_lu->text())) ||
         !est_nombre(vers_1252(Label_y1_min_lu->text())))
         return;
-    const double max_lu = programme.etat.max_lu1, min_lu = programme.etat.min_lu1;
+    const double max_lu = programme.etat.resultats.max_lu1,
+                 min_lu = programme.etat.resultats.min_lu1;
     const double d = std::fabs(max_lu - min_lu);
     double haut = max_lu, bas = min_lu;
     if (niveau_zoom_ == 0) {
@@ -116,8 +117,8 @@ void TForm1::Button_zoomClick() {
     haut = arrondi_significatif(1, 2, haut);
     bas = arrondi_significatif(2, 2, bas);
     // The decimals of quantity 1 for the unit prefix seen first, as the decoder looks them up.
-    const QByteArray decimales =
-        cherche_decimales(programme.reglages.nb_decimale_1, programme.etat.prefixe_initial, "0");
+    const QByteArray decimales = cherche_decimales(programme.reglages.nb_decimale_1,
+                                                   programme.etat.format.prefixe_initial, "0");
     bool ok = false;
     const int d_entier = decimales.toInt(&ok);
     if (!ok || d_entier < 0 || d_entier > 30) {

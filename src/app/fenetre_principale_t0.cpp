@@ -62,8 +62,8 @@ void TForm1::connecte_t0_apres_coup() {
 
 std::int32_t TForm1::point_sous_pixel(int x) const {
     // The bitmap as last drawn: the plot's own mapping of indices to columns.
-    return point_au_pixel(ImageA->image.width(), programme.etat.premier_trace,
-                          programme.etat.dernier_trace, programme.stock.nb_mesures, x);
+    return point_au_pixel(ImageA->image.width(), programme.etat.vue.premier_trace,
+                          programme.etat.vue.dernier_trace, programme.stock.nb_mesures, x);
 }
 
 QString TForm1::bulle_courbes(const QPoint& position) const {
@@ -72,9 +72,9 @@ QString TForm1::bulle_courbes(const QPoint& position) const {
     const TMesure& point = programme.stock.point(k);
     QString texte = description_point(programme.stock, k);
     if (std::isfinite(point.grandeur1))
-        texte += QStringLiteral("\n%1 %2").arg(
-            regional::format_general(point.grandeur1),
-            depuis_1252(programme.etat.prefixe_initial + programme.multimetre_actif.unite[1]));
+        texte += QStringLiteral("\n%1 %2").arg(regional::format_general(point.grandeur1),
+                                               depuis_1252(programme.etat.format.prefixe_initial +
+                                                           programme.multimetre_actif.unite[1]));
     if (!programme.etat.boucle_active)
         texte += QStringLiteral("\nclic droit : marquer t0 (l'injection) à ce point");
     return texte;

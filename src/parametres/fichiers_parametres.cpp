@@ -323,7 +323,7 @@ void charge_parametres(TProgramme& programme, const TSignale& signale) {
     try {
         QByteArray facteur = r.facteur;
         garde_nombre(facteur);
-        programme.etat.facteur_aire = en_reel(facteur);
+        programme.etat.resultats.facteur_aire = en_reel(facteur);
     } catch (const ErreurConversion& e) {
         previens(signale, e.message());
     }

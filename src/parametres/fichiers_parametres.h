@@ -48,8 +48,8 @@ QString chemin_fichier_exemple();
 // ---- settings file ----
 // Reads "Probelog.prm" into programme.reglages, each line with its default when missing or
 // empty; line 1 (the working folder) is only read: checking it is the folder panel's work.
-// Derived values follow as after a user's change: etat.facteur_aire from the area factor. An
-// unreadable value is reported through `signale` and keeps its default; empty or invalid
+// Derived values follow as after a user's change: etat.resultats.facteur_aire from the area factor.
+// An unreadable value is reported through `signale` and keeps its default; empty or invalid
 // auto-save minutes become "5" silently.
 void charge_parametres(TProgramme& programme, const TSignale& signale = {});
 // Writes lines 1 to 26 and 31 to 39 (lines 4 and 5 only in contrast mode 0), keeps lines 27 to

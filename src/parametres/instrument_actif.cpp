@@ -16,7 +16,7 @@ void actualise_multimetre(TProgramme& programme, TRapport* rapport) {
     tableau.actualise_multimetre(programme.multimetre_actif, rapport);
     // Closing or validating the parameters window during a demonstration re-reads the table;
     // without its own description again the demonstration would stop decoding, silently.
-    if (programme.etat.demo_en_cours) applique_demo(programme, rapport);
+    if (programme.etat.demo.demo_en_cours) applique_demo(programme, rapport);
 }
 
 void compose_config_com(TProgramme& programme, TRapport* rapport) {

@@ -148,7 +148,7 @@ struct TStylo {
 void dessine_courbe(QPainter& p, const QRectF& zone, const TProgramme& programme,
                     const TResultats_bilan& r, qint64 instant_t0) {
     const TStock_mesures& stock = programme.stock;
-    const double echelle = programme.etat.prefixe_initial == "m" ? 1000.0 : 1.0;
+    const double echelle = programme.etat.format.prefixe_initial == "m" ? 1000.0 : 1.0;
     const double alpha = alpha_compensation(programme);
     std::vector<QPointF> points;
     points.reserve(size_t(std::max(0, stock.nb_mesures)));
@@ -340,8 +340,8 @@ bool ecrit_rapport_pdf(const QString& chemin, const TProgramme& programme, QStri
         // t0 on the points' own time scale, as the results place it (the t0 button's time held
         // between the last baseline point and the first tracing point).
         qint64 instant_t0 = instants::aucun;
-        if (etat.bilan.cumul.commence)
-            instant_t0 = qint64(std::llround(etat.bilan.cumul.origine * 1000));
+        if (etat.resultats.bilan.cumul.commence)
+            instant_t0 = qint64(std::llround(etat.resultats.bilan.cumul.origine * 1000));
         else if (etat.t0_marque() && etat.heure_t0.isValid())
             instant_t0 = etat.heure_t0.toMSecsSinceEpoch();
         s.paire(QStringLiteral("Forage (préfixe)"), forage);

@@ -313,7 +313,8 @@ void trace_bande(TContexte& c, TBande bande, int q, double intervalle, double g)
     const int largeur_barre = int(std::clamp<std::int64_t>(
         arrondi_pixel(double(c.W) * facteur_barre / c.nb_indices), barre_min, barre_max));
     int y_base = 0;
-    const bool base_placee = barres && y_valeur(double(etat.base), geo, mini, maxi, y_base);
+    const bool base_placee =
+        barres && y_valeur(double(etat.resultats.base), geo, mini, maxi, y_base);
 
     bool precedent = false;
     int px = 0, py = 0;
@@ -476,9 +477,10 @@ TBilan_trace retrace_courbes(QImage& image, const TProgramme& programme,
                 options,
                 image.width(),
                 image.height(),
-                programme.etat.premier_trace,
-                programme.etat.dernier_trace,
-                double(programme.etat.dernier_trace) - double(programme.etat.premier_trace) + 1,
+                programme.etat.vue.premier_trace,
+                programme.etat.vue.dernier_trace,
+                double(programme.etat.vue.dernier_trace) -
+                    double(programme.etat.vue.premier_trace) + 1,
                 {},
                 false};
     const double intervalle1 = intervalle_cellule(programme.tableau, 1);

@@ -108,11 +108,12 @@ TEST_F(Bilan, GaussienneConnueAUneEtDixSecondes) {
         EXPECT_FALSE(r.provisoire);
         EXPECT_NEAR(r.part_restante, 0, 0.01);
         // The same sums from the store in one pass (a file loaded whole).
-        const TCumul_bilan pas_a_pas = programme.etat.bilan.cumul;
+        const TCumul_bilan pas_a_pas = programme.etat.resultats.bilan.cumul;
         recalcule_bilan(programme);
-        EXPECT_NEAR(double(programme.etat.bilan.cumul.integrale), double(pas_a_pas.integrale),
-                    1e-6);
-        EXPECT_NEAR(double(programme.etat.bilan.cumul.moment), double(pas_a_pas.moment), 1e-3);
+        EXPECT_NEAR(double(programme.etat.resultats.bilan.cumul.integrale),
+                    double(pas_a_pas.integrale), 1e-6);
+        EXPECT_NEAR(double(programme.etat.resultats.bilan.cumul.moment), double(pas_a_pas.moment),
+                    1e-3);
     }
 }
 
@@ -428,7 +429,7 @@ TEST(BilanDirect, PointRemplaceCompteUneSeuleFois) {
     // take its new value, not both.
     TProgramme p;
     p.etat.indice_t0 = 2;
-    p.etat.base = 100;
+    p.etat.resultats.base = 100;
     const char* heures[] = {"", "01/05/2024 14:00:00", "01/05/2024 14:00:10",
                             "01/05/2024 14:00:20"};
     for (int i = 1; i <= 3; ++i) {
@@ -445,9 +446,9 @@ TEST(BilanDirect, PointRemplaceCompteUneSeuleFois) {
     calcule_bilan(p, 3);
     // No time for t0: it is taken at the last baseline point. Points 1 and 2 have no excess,
     // point 3 ten seconds later 100: 500 µS/cm.s.
-    EXPECT_DOUBLE_EQ(double(p.etat.bilan.cumul.integrale), 500);
-    EXPECT_DOUBLE_EQ(p.etat.bilan.cumul.pic, 100);
-    EXPECT_EQ(p.etat.bilan.cumul.nb_points, 2);
+    EXPECT_DOUBLE_EQ(double(p.etat.resultats.bilan.cumul.integrale), 500);
+    EXPECT_DOUBLE_EQ(p.etat.resultats.bilan.cumul.pic, 100);
+    EXPECT_EQ(p.etat.resultats.bilan.cumul.nb_points, 2);
 }
 
 TEST(BilanDirect, PicInfimeNeDonnePasDePartInfinie) {

@@ -53,7 +53,7 @@ TEST_F(Boucle_caracteres_essai, ImpressionsSuccessivesEtMorceauxIllisibles) {
     EXPECT_DOUBLE_EQ(g1(1), 512); // 'æ' (230) read as 'µ'
     EXPECT_DOUBLE_EQ(g2(1), 22.9);
     EXPECT_DOUBLE_EQ(g1(2), 530);
-    EXPECT_EQ(programme.etat.prefixe_initial, QByteArray("\xB5"));
+    EXPECT_EQ(programme.etat.format.prefixe_initial, QByteArray("\xB5"));
     EXPECT_EQ(programme.etat.nb_lignes_rejetees, 1);
     EXPECT_EQ(programme.etat.nb_lectures, 5); // the empty pass is not a reading
     EXPECT_EQ(rapport.lignes.at(1).split('\t').value(2), QByteArray("26.09.2009 04:19:39"));

@@ -139,7 +139,7 @@ TEST_F(Boucle_lignes_essai, LignesSimplesFermeesParLaLigneDeLHeure) {
     EXPECT_DOUBLE_EQ(g1(1), 512); // '$' dropped, 'æ' (230) read as 'µ'
     EXPECT_DOUBLE_EQ(g2(1), 22.9);
     EXPECT_DOUBLE_EQ(g1(2), 515);
-    EXPECT_EQ(programme.etat.prefixe_initial, QByteArray("\xB5"));
+    EXPECT_EQ(programme.etat.format.prefixe_initial, QByteArray("\xB5"));
     EXPECT_EQ(rapport.lignes.at(1).split('\t').value(2), QByteArray("26.09.2009 04:19:39"));
     EXPECT_EQ(programme.etat.nb_lectures, 2);
     EXPECT_TRUE(programme.etat.bloc_en_cours.isEmpty());

@@ -259,7 +259,7 @@ protected:
         programme.lignes.ajoute("ancien entete");
         programme.lignes.ajoute("ancienne rangee");
         programme.etat.indice_t0 = 2;
-        programme.etat.max_lu1 = 9999;
+        programme.etat.resultats.max_lu1 = 9999;
     }
     QTemporaryDir dossier;
 };
@@ -280,15 +280,15 @@ TEST_F(Chargement, LeFichierDevientLesPointsEtLesLignesDecodees) {
     EXPECT_EQ(programme.lignes.parametres, lignes);
     EXPECT_EQ(programme.enregistrement.nb_enreg_sauves, 69);
     EXPECT_TRUE(programme.etat.reprise);
-    EXPECT_EQ(programme.etat.premier_trace, 1);
-    EXPECT_EQ(programme.etat.dernier_trace, 69);
+    EXPECT_EQ(programme.etat.vue.premier_trace, 1);
+    EXPECT_EQ(programme.etat.vue.dernier_trace, 69);
     // The results are the file's, not the earlier acquisition's.
-    EXPECT_DOUBLE_EQ(programme.etat.max_lu1, 569.25);
-    EXPECT_DOUBLE_EQ(programme.etat.min_lu1, 501.25);
+    EXPECT_DOUBLE_EQ(programme.etat.resultats.max_lu1, 569.25);
+    EXPECT_DOUBLE_EQ(programme.etat.resultats.min_lu1, 501.25);
     EXPECT_EQ(programme.etat.indice_t0, 30);
     EXPECT_EQ(programme.etat.heure_t0, QDateTime(QDate(2024, 5, 1), QTime(14, 0, 30)));
     EXPECT_EQ(programme.reglages.prefixe, "Forage1");
-    EXPECT_EQ(programme.etat.prefixe_initial, "\xB5"); // "[µS/cm]" with the unit "S/cm"
+    EXPECT_EQ(programme.etat.format.prefixe_initial, "\xB5"); // "[µS/cm]" with the unit "S/cm"
     // The axes take in the file's values.
     EXPECT_GE(programme.multimetre_actif.y_max[1], 569.25);
     EXPECT_LE(programme.multimetre_actif.y_min[1], 501.25);

@@ -78,10 +78,10 @@ TEST_F(Decodeur_essai, PointStockeEtLibellesDuPoint) {
     EXPECT_EQ(point(1).texte_heure(), QByteArray("01/05/2024 14:00:00"));
     EXPECT_EQ(rapport.dernier_n, 1);
     EXPECT_DOUBLE_EQ(rapport.dernier_point.grandeur1, 1234.6);
-    EXPECT_EQ(programme.etat.dernier_trace, 1);
+    EXPECT_EQ(programme.etat.vue.dernier_trace, 1);
     EXPECT_EQ(rapport.nb_retraces, 1);
-    EXPECT_EQ(programme.etat.nb_decimales, QByteArray("0"));
-    EXPECT_EQ(programme.etat.prefixe_initial, QByteArray("\xB5"));
+    EXPECT_EQ(programme.etat.format.nb_decimales, QByteArray("0"));
+    EXPECT_EQ(programme.etat.format.prefixe_initial, QByteArray("\xB5"));
     EXPECT_EQ(texte(rapport.compteurs.points), QStringLiteral("n = 1"));
     EXPECT_EQ(texte(rapport.compteurs.points_parametres), QStringLiteral("1"));
     EXPECT_EQ(texte(rapport.valeurs.multiple_initial), QStringLiteral("[µ]°"));
@@ -136,7 +136,7 @@ TEST_F(Decodeur_essai, ChangementDeGammeRameneALUniteDesPremiersPoints) {
                                           ligne(c.valeur_point4, c.unite_point4), ctx));
         EXPECT_DOUBLE_EQ(neuf.stock.point(4).grandeur1, c.attendu);
         EXPECT_EQ(colonnes(derniere_ligne(neuf)).value(4), c.colonne5);
-        EXPECT_EQ(neuf.etat.prefixe_initial, QByteArray(c.unite_initiale).left(1));
+        EXPECT_EQ(neuf.etat.format.prefixe_initial, QByteArray(c.unite_initiale).left(1));
         EXPECT_EQ(texte_montre(r.valeurs.multiple_courant),
                   QString::fromLatin1(QByteArray(c.unite_point4).left(1)));
     }
@@ -171,7 +171,7 @@ TEST_F(Decodeur_essai, TableDeDecimalesInvalideDonneLesDecimalesParDefautSansRej
     programme.reglages.nb_decimale_1 = "\xB5=x;F=1.5";
     ASSERT_TRUE(decode(ligne("1234.6")));
     EXPECT_EQ(colonnes(derniere_ligne(programme)).value(4), QByteArray("1234.6000"));
-    EXPECT_EQ(programme.etat.nb_decimales, QByteArray("0"));
+    EXPECT_EQ(programme.etat.format.nb_decimales, QByteArray("0"));
     EXPECT_EQ(texte(rapport.valeurs.valeur[1]), QStringLiteral("1235 µS/cm"));
     EXPECT_EQ(programme.etat.nb_lignes_rejetees, 0);
 }
@@ -274,9 +274,9 @@ TEST_F(Decodeur_essai, CeQuiNEstPasUneMesureNEstPasUneLecture) {
                 << rapport.tout_le_journal.join(u'\n').toStdString();
         }
         // Extremes and the baseline are those of the one reading.
-        EXPECT_EQ(programme.etat.max_lu1, 500);
-        EXPECT_EQ(programme.etat.min_lu1, 500);
-        EXPECT_DOUBLE_EQ(double(programme.etat.base), 500);
+        EXPECT_EQ(programme.etat.resultats.max_lu1, 500);
+        EXPECT_EQ(programme.etat.resultats.min_lu1, 500);
+        EXPECT_DOUBLE_EQ(double(programme.etat.resultats.base), 500);
         // Read back from the rows, the point is still no reading.
         TFichier_enregistrement relu;
         ASSERT_TRUE(lit_lignes_enregistrement(programme.lignes.principales, relu));
@@ -369,8 +369,8 @@ TEST_F(Decodeur_essai, TrousSansEffetSurBaseAireEtBilan) {
             EXPECT_TRUE(decode_enregistrement(p, r, TVariante_decodeur::caracteres,
                                               ligne(valeurs[size_t(i)]), ctx));
         }
-        return TResultat{p.etat.base, p.etat.aire, resultats_bilan(p), p.etat.max_lu1,
-                         p.etat.min_lu1};
+        return TResultat{p.etat.resultats.base, p.etat.resultats.aire, resultats_bilan(p),
+                         p.etat.resultats.max_lu1, p.etat.resultats.min_lu1};
     };
     const TResultat avec = essai(true), sans = essai(false);
     EXPECT_DOUBLE_EQ(double(avec.base), 500);
@@ -514,7 +514,7 @@ TEST_F(Decodeur_essai, RelectureEnModeLignesRafraichitTousLesDixPoints) {
     ASSERT_TRUE(decode(ligne("500"), TVariante_decodeur::lignes));
     EXPECT_EQ(texte(rapport.compteurs.points), QStringLiteral("n = 10"));
     EXPECT_EQ(rapport.nb_retraces, 0);
-    EXPECT_EQ(programme.etat.dernier_trace, 10);
+    EXPECT_EQ(programme.etat.vue.dernier_trace, 10);
     // The character decoder refreshes every point whatever the replay flag.
     ASSERT_TRUE(decode(ligne("500")));
     EXPECT_EQ(texte(rapport.compteurs.points), QStringLiteral("n = 11"));

@@ -13,7 +13,7 @@ namespace {
 
 TEST(Demo, CourbeDePassageApresT0) {
     TEtat_acquisition etat;
-    etat.compteur_demo = 100;
+    etat.demo.compteur_demo = 100;
     EXPECT_DOUBLE_EQ(conductivite_demo(etat), 600.3); // t0 not marked
     etat.indice_t0 = 0;
     const struct {
@@ -21,7 +21,7 @@ TEST(Demo, CourbeDePassageApresT0) {
         long valeur; // with 0 decimals
     } cas[] = {{1, 600}, {100, 752}, {140, 800}, {180, 770}, {300, 638}};
     for (const auto& c : cas) {
-        etat.compteur_demo = c.k;
+        etat.demo.compteur_demo = c.k;
         EXPECT_EQ(std::lround(conductivite_demo(etat)), c.valeur) << c.k;
     }
 }
@@ -37,7 +37,7 @@ TEST(Demo, EnregistrementSynthetiqueAvecLesDecimalesDuPrefixe) {
         const QString fin = QStringLiteral(
             " µS/cm 22.9 °C| C = 0.475 1/cm, Tref25, nLF| | _____________________________|");
         EXPECT_EQ(texte_demo(programme), debut + QStringLiteral("     600") + fin) << locale;
-        programme.etat.prefixe_initial = "m";
+        programme.etat.format.prefixe_initial = "m";
         EXPECT_EQ(texte_demo(programme), debut + QStringLiteral(" 600.300") + fin) << locale;
     }
 }
@@ -73,7 +73,7 @@ TEST_F(Demo_essai, Demo400PassagesT0A100PointParPoint) {
     TEtat_acquisition courbe;
     courbe.indice_t0 = 0;
     for (int n = 1; n <= 400; ++n) {
-        courbe.compteur_demo = n - 100;
+        courbe.demo.compteur_demo = n - 100;
         const double attendu = n <= 100 ? 600 : std::round(conductivite_demo(courbe));
         EXPECT_DOUBLE_EQ(g1(n), attendu) << "point " << n;
         EXPECT_DOUBLE_EQ(g2(n), 22.9) << "point " << n;
@@ -107,7 +107,7 @@ TEST_F(Demo_essai, RelectureDuTableauPendantLaDemoNeLArretePas) {
     boucle_caracteres(programme, rapport, muette);
     EXPECT_EQ(nb_mesures(), 60);
     EXPECT_EQ(texte_montre(rapport.instrument.nom), QStringLiteral("DEMO"));
-    EXPECT_FALSE(programme.etat.demo_en_cours);
+    EXPECT_FALSE(programme.etat.demo.demo_en_cours);
     actualise_multimetre(programme, &rapport);
     EXPECT_EQ(programme.multimetre_actif.repere[1], QByteArray("Temp"));
 }
@@ -121,7 +121,7 @@ TEST_F(Demo_essai, AireAffecteeAuxHeuresDesLignesEnregistrees) {
         programme = TProgramme();
         rapport = Rapport_boucle();
         SetUp();
-        programme.etat.facteur_aire = 1.02;
+        programme.etat.resultats.facteur_aire = 1.02;
         programme.horloge = [this, pas] {
             maintenant = maintenant.addMSecs(pas);
             return maintenant;
@@ -137,11 +137,12 @@ TEST_F(Demo_essai, AireAffecteeAuxHeuresDesLignesEnregistrees) {
             QDateTime heure;
             ASSERT_TRUE(regional::lit_date_heure(depuis_1252(colonnes.at(0)), heure));
             if (!colonnes.at(3).isEmpty() && precedent.isValid())
-                aire += (colonnes.at(4).trimmed().toDouble() - programme.etat.base) *
+                aire += (colonnes.at(4).trimmed().toDouble() - programme.etat.resultats.base) *
                         (precedent.secsTo(heure) / 86400.0L) * 1.02 * 36000;
             precedent = heure;
         }
-        EXPECT_NEAR(double(programme.etat.aire), double(aire), 1e-6) << pas << " ms par passage";
+        EXPECT_NEAR(double(programme.etat.resultats.aire), double(aire), 1e-6)
+            << pas << " ms par passage";
         EXPECT_GT(double(aire), 1000.0);
     }
 }

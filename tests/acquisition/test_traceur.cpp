@@ -31,7 +31,7 @@ class Traceur : public Decodeur_essai {
 protected:
     void SetUp() override {
         Decodeur_essai::SetUp();
-        programme.etat.facteur_aire = 1;
+        programme.etat.resultats.facteur_aire = 1;
         programme.reglages.facteur = " 1 ";
     }
     // Marks t0 before the next point, as the t0 button does.
@@ -39,13 +39,13 @@ protected:
         programme.etat.indice_t0 = programme.stock.nb_mesures + 1;
         programme.etat.heure_t0 = maintenant;
     }
-    double aire() const { return double(programme.etat.aire); }
+    double aire() const { return double(programme.etat.resultats.aire); }
 };
 
 TEST_F(Traceur, AireParPasDeDixSecondesEtLibelles) {
     decode_serie(3, "100", 10);
     EXPECT_EQ(aire(), 0);
-    EXPECT_DOUBLE_EQ(double(programme.etat.base), 100);
+    EXPECT_DOUBLE_EQ(double(programme.etat.resultats.base), 100);
     marque_t0();
     for (int i = 1; i <= 3; ++i) {
         ASSERT_TRUE(decode(ligne("200")));
@@ -53,7 +53,7 @@ TEST_F(Traceur, AireParPasDeDixSecondesEtLibelles) {
         maintenant = maintenant.addSecs(10);
     }
     EXPECT_NEAR(apport_10s, 416.67, 0.005);
-    EXPECT_DOUBLE_EQ(double(programme.etat.base), 100); // frozen at t0
+    EXPECT_DOUBLE_EQ(double(programme.etat.resultats.base), 100); // frozen at t0
     EXPECT_EQ(texte(rapport.resultats.zero),
               QStringLiteral("base =   100    dhMAX =   100    hMAX =   200  "
                              "  aire[µS/cm.s]x1 = 1250,00000 "));
@@ -76,7 +76,7 @@ TEST_F(Traceur, LibelleDeBaseSelonLesDecimalesEtLaLocale) {
 TEST_F(Traceur, ZeroSansSigneMoinsDansLesLibelles) {
     programme.reglages.nb_decimale_1 = "\xB5=4";
     decode_serie(3, "0.1", 10);
-    ASSERT_GT(double(programme.etat.base), 0.1);
+    ASSERT_GT(double(programme.etat.resultats.base), 0.1);
     marque_t0();
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(decode(ligne("0.1")));
@@ -153,17 +153,17 @@ TEST_F(Traceur, HeureIllisibleOuVideDonneUnPasNul) {
         SCOPED_TRACE(c.nom);
         Locale_temporaire locale(QString::fromLatin1(c.locale));
         TProgramme p;
-        p.etat.facteur_aire = 1;
+        p.etat.resultats.facteur_aire = 1;
         p.etat.indice_t0 = 1;
-        p.etat.base = 100;
-        p.etat.nb_decimales = "0";
+        p.etat.resultats.base = 100;
+        p.etat.format.nb_decimales = "0";
         p.stock.nb_mesures = 2;
         fixe_heure_lue(p.stock.point(1), c.heure_precedente);
         fixe_heure_lue(p.stock.point(2), c.heure_courante);
         p.stock.point(2).grandeur1 = 200;
         Rapport_essai r;
         EXPECT_NO_THROW(calcule_traceur(p, r));
-        EXPECT_NEAR(double(p.etat.aire), c.apport, 1e-9);
+        EXPECT_NEAR(double(p.etat.resultats.aire), c.apport, 1e-9);
         EXPECT_TRUE(
             texte_montre(r.resultats.zero).startsWith(QStringLiteral("base =   100    dhMAX")));
     }

@@ -255,7 +255,7 @@ TEST_F(Form2, ReglagesEnregistresSontAppliquesAuxControles) {
     EXPECT_FALSE(form2->CheckBox_save_sans_confirmation->isChecked());
     EXPECT_EQ(form2->Edit_start_inject->text(), QStringLiteral("sel versé !"));
     EXPECT_EQ(form2->Edit_facteur->text(), QStringLiteral("2.5"));
-    EXPECT_DOUBLE_EQ(programme.etat.facteur_aire, 2.5);
+    EXPECT_DOUBLE_EQ(programme.etat.resultats.facteur_aire, 2.5);
     EXPECT_TRUE(form2->CheckBox_ph_ox_3sondes->isChecked());
     EXPECT_TRUE(form2->Button5->isEnabled());
     EXPECT_EQ(form2->Edit_pH->text(), QStringLiteral("PH"));
@@ -768,13 +768,13 @@ TEST_F(Form2, FacteurDAireSuitLeChamp) {
     } cas[] = {{"2,5", 2.5}, {"1.0001", 1.0001}, {" 3 ", 3}, {"", 0}, {"abc", 0}, {"1.", 0}};
     for (const auto& c : cas) {
         form2->Edit_facteur->setText(QString::fromLatin1(c.texte));
-        EXPECT_DOUBLE_EQ(programme.etat.facteur_aire, c.facteur) << c.texte;
+        EXPECT_DOUBLE_EQ(programme.etat.resultats.facteur_aire, c.facteur) << c.texte;
         EXPECT_EQ(programme.reglages.facteur, QByteArray(c.texte));
     }
     // A text that is no number keeps the last factor and says why in the strip.
     form2->Edit_facteur->setText(QStringLiteral("1.5"));
     form2->Edit_facteur->setText(QStringLiteral("1.5.2"));
-    EXPECT_DOUBLE_EQ(programme.etat.facteur_aire, 1.5);
+    EXPECT_DOUBLE_EQ(programme.etat.resultats.facteur_aire, 1.5);
     EXPECT_TRUE(form2->Panel_aide->text().contains(
         QStringLiteral("n'est pas une valeur en virgule flottante correcte")));
 }
@@ -886,7 +886,7 @@ TEST_F(Form2, ChargerParamRelitLesReglagesMemeApresNon) {
     EXPECT_EQ(repondeur.questions.last(),
               QStringLiteral(" écraser les PARAMETRES actuels avec ceux enregistrés ?"));
     EXPECT_EQ(form2->Edit_facteur->text(), QStringLiteral("4.25"));
-    EXPECT_DOUBLE_EQ(programme.etat.facteur_aire, 4.25);
+    EXPECT_DOUBLE_EQ(programme.etat.resultats.facteur_aire, 4.25);
 }
 
 TEST_F(Form2, ExempleAbsentEstSignale) {
@@ -1132,7 +1132,7 @@ TEST_F(Form2, SigneDecimalChoisiPendantUneAcquisitionAttendLaSuivante) {
     form2->RadioButton_point->click();
     EXPECT_TRUE(form2->Label_signe_prochaine->isHidden()); // no acquisition: applies at once
     programme.etat.boucle_active = true;
-    programme.etat.signe_decimal_fichier = 1;
+    programme.etat.format.signe_decimal_fichier = 1;
     form2->RadioButton_virgule->click();
     EXPECT_EQ(programme.reglages.signe_decimal_fichier, 0);
     EXPECT_FALSE(form2->Label_signe_prochaine->isHidden());

@@ -134,7 +134,7 @@ TEST_F(Panneau_etalonnage, LireLaDerniereMesure) {
         SCOPED_TRACE(c.cellule);
         grille->item(0, 1)->setText(QString());
         programme.etat.boucle_active = true;
-        programme.etat.prefixe_initial = c.prefixe;
+        programme.etat.format.prefixe_initial = c.prefixe;
         programme.stock.nb_mesures = 1;
         programme.stock.point(1).grandeur1 = c.lu;
         programme.stock.point(1).grandeur2 = 22.9;

@@ -225,9 +225,9 @@ protected:
 
     QPoint position(int k) const {
         const TEtat_acquisition& etat = programme->etat;
-        return QPoint(
-            x_indice(form1->ImageA->image.width(), etat.premier_trace, etat.dernier_trace, k),
-            form1->ImageA->height() / 2);
+        return QPoint(x_indice(form1->ImageA->image.width(), etat.vue.premier_trace,
+                               etat.vue.dernier_trace, k),
+                      form1->ImageA->height() / 2);
     }
 
     // The window shows what the runner printed and holds the rows it wrote.
@@ -434,8 +434,8 @@ TEST_F(Form1Test, ClicDroitSurLaCourbePendantLAcquisitionRefuse) {
                if (!clique && programme.stock.nb_mesures >= 40) {
                    clique = true;
                    const TEtat_acquisition& etat = programme.etat;
-                   const int x = x_indice(form1->ImageA->image.width(), etat.premier_trace,
-                                          etat.dernier_trace, 20);
+                   const int x = x_indice(form1->ImageA->image.width(), etat.vue.premier_trace,
+                                          etat.vue.dernier_trace, 20);
                    clic_droit_fenetre(*form1, QPoint(x, form1->ImageA->height() / 2));
                    return false;
                }

@@ -78,7 +78,7 @@ public:
         SetUp();
         programme.reglages.masse_sel = "1000";
         programme.reglages.facteur_k = "0.486";
-        programme.etat.facteur_aire = 1;
+        programme.etat.resultats.facteur_aire = 1;
         qint64 t = debut;
         const auto point = [&](double valeur) {
             maintenant = QDateTime::fromMSecsSinceEpoch(t);
@@ -104,7 +104,7 @@ public:
         TProgramme relu;
         relu.multimetre_actif = programme.multimetre_actif;
         relu.reglages = programme.reglages;
-        relu.etat.facteur_aire = 1;
+        relu.etat.resultats.facteur_aire = 1;
         Rapport_essai r;
         adopte_fichier_enregistrement(relu, r, std::move(fichier), QStringLiteral("f.txt"));
         return resultat(relu, texte_montre(r.resultats.zero));

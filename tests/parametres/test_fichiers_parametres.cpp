@@ -87,7 +87,7 @@ TEST_F(Fichiers, PremierDemarrageCreeLeTableauDExemple) {
 }
 
 TEST_F(Fichiers, SansFichierDeReglagesChaqueLigneASonDefaut) {
-    p.etat.facteur_aire = 7;
+    p.etat.resultats.facteur_aire = 7;
     charge_parametres(p, signale);
     const TReglages& r = p.reglages;
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
@@ -106,7 +106,7 @@ TEST_F(Fichiers, SansFichierDeReglagesChaqueLigneASonDefaut) {
     EXPECT_EQ(r.nb_decimale_1, "4");
     EXPECT_EQ(r.start_inject, b("sel versé !"));
     EXPECT_EQ(r.facteur, "1.0001");
-    EXPECT_DOUBLE_EQ(p.etat.facteur_aire, 1.0001);
+    EXPECT_DOUBLE_EQ(p.etat.resultats.facteur_aire, 1.0001);
     EXPECT_FALSE(r.ph_ox_3sondes);
     EXPECT_EQ(r.texte_ph, "pH");
     EXPECT_EQ(r.texte_ox, "Ox");
@@ -179,7 +179,7 @@ TEST_F(Fichiers, ReglagesEnregistresPuisRelus) {
     EXPECT_FALSE(s.save_sans_confirmation);
     EXPECT_EQ(s.nb_decimale_1, b("µ=0;m=3"));
     EXPECT_EQ(s.start_inject, b("sel versé !!"));
-    EXPECT_DOUBLE_EQ(q.etat.facteur_aire, 1.5);
+    EXPECT_DOUBLE_EQ(q.etat.resultats.facteur_aire, 1.5);
     EXPECT_TRUE(s.ph_ox_3sondes);
     EXPECT_EQ(s.cond_ph_ox, "Ox");
 
@@ -234,11 +234,11 @@ TEST_F(Fichiers, ValeursIllisiblesSignaleesEtRemplacees) {
     l[8] = "abc";    // auto-save minutes
     l[21] = "1,2,3"; // area factor
     ecrit_fichier(prm(), fichier_prm(l));
-    p.etat.facteur_aire = 1.02;
+    p.etat.resultats.facteur_aire = 1.02;
     charge_parametres(p, signale);
     EXPECT_EQ(p.reglages.souris, 0);
     EXPECT_EQ(p.reglages.sos_mn, "5");
-    EXPECT_DOUBLE_EQ(p.etat.facteur_aire, 1.02);
+    EXPECT_DOUBLE_EQ(p.etat.resultats.facteur_aire, 1.02);
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[0].contains("n'est pas une valeur entière correcte"))
         << messages[0].toStdString();
@@ -337,7 +337,7 @@ TEST_F(Fichiers, MasseDeSelEtFacteurKApresLesTrenteLignes) {
         EXPECT_EQ(q.reglages.facteur_k, c.k);
         // The first 30 lines keep their meaning.
         EXPECT_EQ(q.reglages.prefixe, "Forage9");
-        EXPECT_DOUBLE_EQ(q.etat.facteur_aire, 1.5);
+        EXPECT_DOUBLE_EQ(q.etat.resultats.facteur_aire, 1.5);
 
         // Saved and read again: the same values, the 30 lines where they were.
         ASSERT_TRUE(enregistre_parametres(q));

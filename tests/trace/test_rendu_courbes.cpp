@@ -54,16 +54,16 @@ struct Trace {
             v[i + 1].grandeur2 = i < g2.size() ? g2[i] : 0;
         }
         programme.stock.remplace(std::move(v), std::int32_t(g1.size()));
-        programme.etat.premier_trace = 0;
-        programme.etat.dernier_trace = std::int32_t(g1.size());
+        programme.etat.vue.premier_trace = 0;
+        programme.etat.vue.dernier_trace = std::int32_t(g1.size());
     }
 
     void trace() { retrace_courbes(image, programme, options); }
 
     int x(int i) const {
         const auto& e = programme.etat;
-        return 30 + int(std::nearbyint(double(image.width() - 60) * (i - e.premier_trace) /
-                                       (e.dernier_trace - e.premier_trace + 1)));
+        return 30 + int(std::nearbyint(double(image.width() - 60) * (i - e.vue.premier_trace) /
+                                       (e.vue.dernier_trace - e.vue.premier_trace + 1)));
     }
     int y(double v, int q = 1) const {
         const int H = image.height();
@@ -333,7 +333,7 @@ TEST(Rendu, GrilleDeTempsSelonLeDernierIndice) {
 TEST(Rendu, PointsAvantEtApresT0EtBarresIntegrales) {
     Trace t;
     t.points(std::vector<double>(9, 50));
-    t.programme.etat.base = 20;
+    t.programme.etat.resultats.base = 20;
     t.programme.etat.indice_t0 = 5;
     t.options.integrale = true;
     t.trace();
@@ -567,12 +567,12 @@ TEST(Rendu, SurfacesEtPlagesDegenerees) {
     // Range past the store, empty range: nothing read outside the points, background + grid.
     Trace hors;
     hors.points({10, 20});
-    hors.programme.etat.dernier_trace = 50000;
+    hors.programme.etat.vue.dernier_trace = 50000;
     hors.trace();
     Trace vide_plage;
     vide_plage.points({10, 20});
-    vide_plage.programme.etat.premier_trace = 5;
-    vide_plage.programme.etat.dernier_trace = 2;
+    vide_plage.programme.etat.vue.premier_trace = 5;
+    vide_plage.programme.etat.vue.dernier_trace = 2;
     vide_plage.trace();
     EXPECT_EQ(vide_plage.compte(inverse1), 0);
     EXPECT_EQ(vide_plage.px(250, vide_plage.y(40)), gris_grille);
@@ -592,7 +592,7 @@ TEST(Rendu, LeClicSurUnPointDessineRetrouveCePoint) {
         std::vector<double> g(size_t(c.nb), 10);
         g[size_t(c.pic - 1)] = 90;
         t.points(g);
-        t.programme.etat.premier_trace = c.premier_trace;
+        t.programme.etat.vue.premier_trace = c.premier_trace;
         t.trace();
         // The column of the peak's dot: the centre of the dot drawn highest.
         const int y = t.y(90);

@@ -697,7 +697,7 @@ void TForm2::FormCreate() {
 void TForm2::montre_signe_differe() {
     const TEtat_acquisition& etat = programme.etat;
     Label_signe_prochaine->setVisible(etat.boucle_active &&
-                                      etat.signe_decimal_fichier !=
+                                      etat.format.signe_decimal_fichier !=
                                           programme.reglages.signe_decimal_fichier);
 }
 
@@ -834,7 +834,7 @@ void TForm2::Edit_facteurChange() {
     QByteArray texte = programme.reglages.facteur;
     garde_nombre(texte);
     try {
-        programme.etat.facteur_aire = en_reel(texte);
+        programme.etat.resultats.facteur_aire = en_reel(texte);
     } catch (const ErreurConversion& erreur) {
         // Typing goes on; the factor keeps its last readable value and the strip says why.
         Panel_aide->setText(erreur.message());
@@ -861,7 +861,7 @@ void TForm2::saisie_debitChange() {
     raisons.removeAll(QString());
     Label_erreur_debit->setText(raisons.join(QLatin1Char('\n')));
     // A test under way shows its discharge with the new values at once.
-    if (programme.etat.bilan.cumul.commence) {
+    if (programme.etat.resultats.bilan.cumul.commence) {
         TResultats_traceur resultats;
         resultats.bilan = texte_bilan_deux_lignes(resultats_bilan(programme));
         rapport().montre(resultats);

@@ -337,7 +337,7 @@ bool TPanneau_etalonnage::Button_lireClick() {
     if (etat.boucle_active && stock.nb_mesures > 0) {
         const TMesure& m = stock.point(stock.nb_mesures);
         valeur = conductivite_resultats(m.grandeur1, m.grandeur2, alpha_compensation(programme)) *
-                 (etat.prefixe_initial == "m" ? 1000.0 : 1.0);
+                 (etat.format.prefixe_initial == "m" ? 1000.0 : 1.0);
     }
     if (!std::isfinite(valeur)) {
         Label_resultat_etalonnage->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0)"));
