@@ -294,7 +294,7 @@ void TLecteur_enregistrement::TEtat::lit_rangees(qint64 nombre) {
             }
         }
     }
-    if (k == c) termine();
+    if (k >= c) termine();
 }
 
 void TLecteur_enregistrement::TEtat::termine() {
