@@ -15,6 +15,7 @@
 
 #include "app/fenetre_principale.h"
 #include "app/question_3_boutons.h"
+#include "attente_chargement.h"
 #include "graphes/fenetre_graphes.h"
 #include "parametres/fenetre/fenetre_parametres.h"
 #include "programme_demo.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     });
     reponses.start(10);
     form1.Button_open_file->click();
+    attend_fin_chargement(form1);
     reponses.stop();
     empreinte(&form1, "principale_fichier_ouvert");
     empreinte(&form3, "graphes_fichier_ouvert");

@@ -27,6 +27,7 @@
 #include "app/fenetre_principale.h"
 #include "app/options.h"
 #include "app/question_3_boutons.h"
+#include "attente_chargement.h"
 #include "dessins.h"
 #include "graphes/fenetre_graphes.h"
 #include "images_aide.h"
@@ -184,6 +185,7 @@ struct TFenetres {
     void ouvre(const QString& chemin) {
         form1->choix_fichier = [chemin](const QString&, const QString&) { return chemin; };
         form1->Button_open_file->click();
+        attend_fin_chargement(*form1);
     }
 };
 

@@ -192,67 +192,83 @@ int longueur_bloc(const QList<QByteArray>& lignes, const QByteArray& repere) {
     return j - i == 50 ? 0 : j - i;
 }
 
-bool lit_lignes_enregistrement(QList<QByteArray> lignes, TFichier_enregistrement& resultat,
-                               const TProgression_lecture& progression) {
-    resultat = TFichier_enregistrement();
+struct TLecteur_enregistrement::TEtat {
+    explicit TEtat(QList<QByteArray> lignes) : lignes(std::move(lignes)), heures(fuseau) {}
+
+    // What is left once a step stopped the reading: nothing of the rows, the reason.
+    void echoue(const QString& erreur) {
+        resultat = TFichier_enregistrement();
+        resultat.erreur = erreur;
+        phase = TPhase::finie;
+    }
+    void prepare();
+    void lit_rangees(qint64 nombre);
+    void termine();
+
+    enum class TPhase { preparation, rangees, finie };
+    TPhase phase = TPhase::preparation;
+    bool lu = false;
+    QList<QByteArray> lignes;
+    TFichier_enregistrement resultat;
+    qsizetype c = 0;    // lines once the t0 lines and the blank end are left out
+    int entete = 0;     // index of the header
+    qsizetype k = 0;    // next line to read as a row
+    std::int32_t n = 0; // rows read
+    TChamps champs;
+    // The rows' local times become instants with the time-zone rules of the PC, in order.
+    instants::TFuseau fuseau;
+    instants::TLecteur_heures heures;
+    qint64 precedent = instants::aucun;
+    qint64 t0_journal = instants::aucun;
+    qsizetype lignes_avant_t0 = 0;
+};
+
+void TLecteur_enregistrement::TEtat::prepare() {
     // A journal's t0 line is no row: taken out, it gives t0 to the millisecond and the rows in
     // front of it. The latest one counts (t0 pressed again).
     const QByteArray nom_t0 = QByteArray(nom_ligne_t0_utc) + '\t';
-    qint64 t0_journal = instants::aucun;
-    qsizetype lignes_avant_t0 = 0;
-    for (qsizetype k = 0; k < lignes.size();) {
-        const QByteArray& ligne = lignes.at(k);
+    for (qsizetype i = 0; i < lignes.size();) {
+        const QByteArray& ligne = lignes.at(i);
         if (ligne.isEmpty() || ligne.at(0) != 't' || !ligne.startsWith(nom_t0)) {
-            ++k;
+            ++i;
             continue;
         }
         const QDateTime t0 = QDateTime::fromString(
             QString::fromLatin1(ligne.mid(nom_t0.size()).split('\t').value(0)), Qt::ISODateWithMs);
         if (t0.isValid()) {
             t0_journal = t0.toMSecsSinceEpoch();
-            lignes_avant_t0 = k;
+            lignes_avant_t0 = i;
         }
-        lignes.removeAt(k);
+        lignes.removeAt(i);
     }
     // Blank lines left at the end by an editor are no points (they would be drawn at 0).
     while (!lignes.isEmpty() && lignes.last().trimmed().isEmpty())
         lignes.removeLast();
-    const qsizetype c = lignes.size();
-    if (c == 0) {
-        resultat.erreur = QStringLiteral("le fichier est vide");
-        return false;
-    }
+    c = lignes.size();
+    if (c == 0) return echoue(QStringLiteral("le fichier est vide"));
     // A link test's file: the list's first line, then the header; neither is a point.
-    const int entete = (c >= 1 && lignes.at(0) == ligne_liste_test_com) ? 1 : 0;
+    entete = (c >= 1 && lignes.at(0) == ligne_liste_test_com) ? 1 : 0;
     resultat.ligne_entete = entete;
-    const qsizetype nb_points = std::max<qsizetype>(0, c - 1 - entete);
-    if (c + TStock_mesures::pas_croissance > std::numeric_limits<std::int32_t>::max()) {
-        resultat.erreur = QStringLiteral("le fichier a trop de lignes");
-        return false;
-    }
+    if (c + TStock_mesures::pas_croissance > std::numeric_limits<std::int32_t>::max())
+        return echoue(QStringLiteral("le fichier a trop de lignes"));
 
     TStock_mesures& stock = resultat.stock;
     stock.capacite_mesures = std::int32_t(c + TStock_mesures::pas_croissance);
     stock.mesures.assign(size_t(stock.capacite_mesures), TMesure{});
+    k = entete + 1;
+    phase = TPhase::rangees;
+}
 
-    TChamps champs;
-    std::int32_t n = 0;
-    // The rows' local times become instants with the time-zone rules of the PC, in order.
-    instants::TFuseau fuseau;
-    instants::TLecteur_heures lecteur(fuseau);
-    qint64 precedent = instants::aucun;
-    for (qsizetype k = entete + 1; k < c; ++k) {
-        if (progression && (k % pas_progression) == 0 && !progression(k, c)) {
-            resultat = TFichier_enregistrement();
-            resultat.erreur = QStringLiteral("lecture abandonnée");
-            return false;
-        }
+void TLecteur_enregistrement::TEtat::lit_rangees(qint64 nombre) {
+    TStock_mesures& stock = resultat.stock;
+    const qsizetype fin = std::min<qsizetype>(c, k + std::max<qint64>(nombre, 0));
+    for (; k < fin; ++k) {
         const QByteArray& ligne = lignes.at(k);
         decoupe_champs(ligne.constData(), ligne.constData() + ligne.size(), champs);
         TMesure& point = stock.mesures[size_t(++n)];
         const QByteArrayView heure(champs.debut[1], champs.fin[1] - champs.debut[1]);
         point.fixe_heure(heure);
-        point.instant = lecteur.lit(heure, precedent);
+        point.instant = heures.lit(heure, precedent);
         if (point.instant != instants::aucun) precedent = point.instant;
         try {
             point.grandeur1 = lit_nombre(champs.debut[5], champs.fin[5]);
@@ -260,11 +276,7 @@ bool lit_lignes_enregistrement(QList<QByteArray> lignes, TFichier_enregistrement
             point.ph = lit_nombre(champs.debut[7], champs.fin[7]);
             point.ox = lit_nombre(champs.debut[8], champs.fin[8]);
         } catch (const ErreurConversion& erreur) {
-            const QString message =
-                QStringLiteral("ligne %1 : %2").arg(k + 1).arg(erreur.message());
-            resultat = TFichier_enregistrement();
-            resultat.erreur = message;
-            return false;
+            return echoue(QStringLiteral("ligne %1 : %2").arg(k + 1).arg(erreur.message()));
         }
         resultat.max_lu1 = std::max(resultat.max_lu1, point.grandeur1);
         resultat.min_lu1 = std::min(resultat.min_lu1, point.grandeur1);
@@ -282,7 +294,12 @@ bool lit_lignes_enregistrement(QList<QByteArray> lignes, TFichier_enregistrement
             }
         }
     }
-    stock.nb_mesures = n;
+    if (k >= c) termine();
+}
+
+void TLecteur_enregistrement::TEtat::termine() {
+    const qsizetype nb_points = std::max<qsizetype>(0, c - 1 - entete);
+    resultat.stock.nb_mesures = n;
     Q_ASSERT(n == nb_points);
     if (t0_journal != instants::aucun) {
         // The rows written before t0 was pressed are baseline; the next one traces.
@@ -327,7 +344,64 @@ bool lit_lignes_enregistrement(QList<QByteArray> lignes, TFichier_enregistrement
     // as during an acquisition.
     decodees.parametres = decodees.principales;
     if (entete == 1) decodees.parametres.removeFirst();
-    return true;
+    phase = TPhase::finie;
+    lu = true;
+}
+
+TLecteur_enregistrement::TLecteur_enregistrement(QList<QByteArray> lignes)
+    : etat(std::make_unique<TEtat>(std::move(lignes))) {}
+
+TLecteur_enregistrement::~TLecteur_enregistrement() = default;
+
+bool TLecteur_enregistrement::avance(qint64 nb_lignes) {
+    switch (etat->phase) {
+    case TEtat::TPhase::preparation:
+        etat->prepare();
+        break;
+    case TEtat::TPhase::rangees:
+        etat->lit_rangees(nb_lignes);
+        break;
+    case TEtat::TPhase::finie:
+        break;
+    }
+    return fini();
+}
+
+bool TLecteur_enregistrement::fini() const {
+    return etat->phase == TEtat::TPhase::finie;
+}
+
+bool TLecteur_enregistrement::lu() const {
+    return etat->lu;
+}
+
+qint64 TLecteur_enregistrement::faites() const {
+    return etat->k;
+}
+
+qint64 TLecteur_enregistrement::total() const {
+    return etat->c;
+}
+
+TFichier_enregistrement& TLecteur_enregistrement::resultat() {
+    return etat->resultat;
+}
+
+bool lit_lignes_enregistrement(QList<QByteArray> lignes, TFichier_enregistrement& resultat,
+                               const TProgression_lecture& progression) {
+    TLecteur_enregistrement lecteur(std::move(lignes));
+    lecteur.avance(0);
+    while (!lecteur.fini()) {
+        const qint64 k = lecteur.faites();
+        if (progression && (k % pas_progression) == 0 && !progression(k, lecteur.total())) {
+            resultat = TFichier_enregistrement();
+            resultat.erreur = QStringLiteral("lecture abandonnée");
+            return false;
+        }
+        lecteur.avance(pas_progression - k % pas_progression);
+    }
+    resultat = std::move(lecteur.resultat());
+    return lecteur.lu();
 }
 
 bool lit_fichier_enregistrement(const QString& chemin, TFichier_enregistrement& resultat,

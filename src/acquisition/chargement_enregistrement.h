@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "acquisition/programme.h"
 #include "acquisition/rapport.h"
@@ -72,6 +73,37 @@ using TProgression_lecture = std::function<bool(qint64 faites, qint64 total)>;
 // Blank lines at the end of the file are left out.
 bool lit_lignes_enregistrement(QList<QByteArray> lignes, TFichier_enregistrement& resultat,
                                const TProgression_lecture& progression = {});
+// The same reading a block of rows at a time, so that a window reads a large file between its
+// events:
+//     TLecteur_enregistrement lecteur(std::move(lignes));
+//     while (!lecteur.avance(4096)) { show lecteur.faites() of lecteur.total(); }
+//     if (!lecteur.lu()) { show lecteur.resultat().erreur; return; }
+//     adopte_fichier_enregistrement(programme, rapport, std::move(lecteur.resultat()), nom);
+// Dropping the reader half-way abandons the reading; the program is left as it was.
+class TLecteur_enregistrement {
+public:
+    explicit TLecteur_enregistrement(QList<QByteArray> lignes);
+    ~TLecteur_enregistrement();
+    TLecteur_enregistrement(const TLecteur_enregistrement&) = delete;
+    TLecteur_enregistrement& operator=(const TLecteur_enregistrement&) = delete;
+
+    // One step: the first one sets the lines apart (t0 lines, blank end, header), each next
+    // one reads up to `nb_lignes` rows; the step that reads the last row reads the header and
+    // ends. True once the reading has ended, read whole or stopped by an error.
+    bool avance(qint64 nb_lignes);
+    bool fini() const;
+    bool lu() const; // ended and read whole
+    // The next line to read and the number of lines, for a progress.
+    qint64 faites() const;
+    qint64 total() const;
+    // What was read once lu(); only `erreur` once it ended without.
+    TFichier_enregistrement& resultat();
+
+private:
+    struct TEtat;
+    std::unique_ptr<TEtat> etat;
+};
+
 // The same from a file; "Impossible d'ouvrir le fichier <path>" when it cannot be read.
 bool lit_fichier_enregistrement(const QString& chemin, TFichier_enregistrement& resultat,
                                 const TProgression_lecture& progression = {});

@@ -130,7 +130,10 @@ public:
     // export (3) through the preview of its layout.
     void Button_open_fileClick();
     // Also a file named on the command line or dropped on the window (genre 1).
+    // The file is read, then loaded, on the event loop's turns: this returns at once, the window
+    // answers meanwhile; chargement_fini() tells the end (loaded, refused or abandoned).
     void ouvre_fichier(const QString& chemin, int genre);
+    bool chargement_en_cours() const { return chargement != nullptr; }
     // Replaces the file dialog (tests): title and filter in, chosen path out (empty: cancelled).
     std::function<QString(const QString& titre, const QString& filtre)> choix_fichier;
 
@@ -212,8 +215,18 @@ private:
     void FileListBox1DblClick(const QString& nom);
     void repertoire_disparu();
     void connecte_ouverture();
-    void charge_fichier_enregistrement(const QString& chemin, QList<QByteArray> lignes,
-                                       QProgressDialog& progression);
+    // The steps of opening a file (fenetre_principale_ouverture.cpp): a piece read or a block
+    // of rows loaded per turn of the event loop, then what the file's lines ask for.
+    struct TChargement;
+    struct TFin_chargement {
+        void operator()(TChargement* c) const;
+    };
+    std::unique_ptr<TChargement, TFin_chargement> chargement;
+    void tranche_chargement();
+    void fin_lecture();
+    void fin_analyse();
+    void termine_chargement();
+    void charge_fichier_enregistrement(QList<QByteArray> lignes);
     void relit_fichier_auto(const QString& nom, const QList<QByteArray>& lignes, int longueur);
     void montre_memo3(const QList<QByteArray>& lignes);
     // False when the operator cancelled the offer to save the unsaved points first.
@@ -230,6 +243,10 @@ private:
     void demande_heure_t0(std::int32_t k);
     void apres_marquage_t0(bool marque, const QString& erreur);
 
+signals:
+    void chargement_fini();
+
+private:
     TProgramme& programme;
     TForm2* form2 = nullptr;
     TForm3* form3 = nullptr;

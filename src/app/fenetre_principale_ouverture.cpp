@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
+#include <optional>
 
 #include "acquisition/boucle_lignes.h"
 #include "acquisition/chargement_enregistrement.h"
@@ -65,44 +67,70 @@ void colore(QLabel* l, const QColor& c) {
     l->repaint();
 }
 
-// The progress of reading a file, then of loading it: shown after a second, modal for the main
-// window, so that a slow stick or a week of records neither freezes the window nor lets another
-// action start meanwhile. Its first half is the reading, its second half the loading.
+// The progress of reading a file, then of loading it: shown after a second. It is no modal
+// dialog (a modal one turns the event loop inside each new value, under the very step that
+// updates it); the main window's input is held back instead while a file is opened, so that
+// another action cannot start meanwhile. Its first half is the reading, its second half the
+// loading.
 void prepare_progression(QProgressDialog& progression, const QString& nom) {
     progression.setObjectName(QStringLiteral("progression_ouverture"));
     progression.setWindowTitle(QStringLiteral("Probelog"));
     progression.setLabelText(QStringLiteral("Lecture de ") + nom);
     progression.setCancelButtonText(QStringLiteral("Annuler"));
     progression.setRange(0, 2000);
-    progression.setWindowModality(Qt::WindowModal);
+    progression.setWindowModality(Qt::NonModal);
     progression.setMinimumDuration(1000);
     progression.setAutoReset(false);
     progression.setAutoClose(false);
     progression.setValue(0);
 }
 
-// `fait` of `total` in the given half; false once the operator has abandoned.
-bool avance(QProgressDialog& progression, int moitie, qint64 fait, qint64 total) {
+// `fait` of `total` in the given half.
+void avance(QProgressDialog& progression, int moitie, qint64 fait, qint64 total) {
     const int valeur = moitie * 1000 + int(total > 0 ? fait * 1000 / total : 1000);
     if (valeur != progression.value()) progression.setValue(valeur);
-    QApplication::processEvents();
-    return !progression.wasCanceled();
 }
 
-// The whole file, read in pieces with its progress; false when it cannot be read or the reading
-// was abandoned.
-bool lit_en_morceaux(QFile& fichier, QByteArray& contenu, QProgressDialog& progression) {
-    const qint64 taille = fichier.size();
-    contenu.clear();
-    if (taille > 0) contenu.reserve(taille);
-    constexpr qint64 morceau = 1 << 20;
-    for (;;) {
-        const QByteArray lu = fichier.read(morceau);
-        if (lu.isEmpty()) return !fichier.error() || fichier.atEnd();
-        contenu += lu;
-        if (!avance(progression, 0, contenu.size(), taille)) return false;
+// Holds back the keys, clicks and drops meant for one window (and the widgets in it).
+class TSaisie_retenue : public QObject {
+public:
+    explicit TSaisie_retenue(QWidget* fenetre) : fenetre(fenetre) {
+        QApplication::instance()->installEventFilter(this);
     }
-}
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd: {
+            const auto* w = qobject_cast<const QWidget*>(objet);
+            return w && w->window() == fenetre;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* fenetre;
+};
+
+// A piece of the file per turn of the event loop.
+constexpr qint64 taille_morceau = 1 << 20;
+// Work done per turn while rows are loaded, and rows between two looks at the clock.
+constexpr qint64 duree_tranche_ms = 20;
+constexpr qint64 rangees_par_pas = 4096;
 
 } // namespace
 
@@ -166,37 +194,118 @@ bool TForm1::propose_sauvegarde_avant(const QString& nom) {
     return true;
 }
 
+// A file being opened. Nothing of the program changes until the file is read whole.
+struct TForm1::TChargement {
+    TChargement(TForm1* fenetre, const QString& chemin, int genre)
+        : chemin(chemin), nom(QFileInfo(chemin).fileName()), genre(genre), fichier(chemin),
+          progression(fenetre), retenue(fenetre) {}
+
+    const QString chemin, nom;
+    const int genre;
+    QFile fichier;
+    QByteArray contenu;
+    qint64 taille = 0;
+    QProgressDialog progression;
+    // Each turn of the event loop a piece is read or a block of rows loaded.
+    QTimer tranches;
+    TSaisie_retenue retenue;
+    bool start_actif = false;
+    // The rows being loaded, once the file is read.
+    std::unique_ptr<TLecteur_enregistrement> lecteur;
+    std::optional<TCurseur_attente> attente;
+};
+
+void TForm1::TFin_chargement::operator()(TChargement* c) const {
+    delete c;
+}
+
 void TForm1::ouvre_fichier(const QString& chemin, int genre) {
+    if (chargement) return;
     if (genre == 3) {
         importe_export_enregistreur(chemin);
         return;
     }
     const QString nom = QFileInfo(chemin).fileName();
     if (!propose_sauvegarde_avant(nom)) return;
-    QFile fichier(chemin);
-    QProgressDialog progression(this);
-    prepare_progression(progression, nom);
-    QByteArray contenu;
-    if (!fichier.open(QIODevice::ReadOnly) || !lit_en_morceaux(fichier, contenu, progression)) {
-        progression.reset();
-        if (!progression.wasCanceled())
-            QMessageBox::warning(this, QStringLiteral("Probelog"),
-                                 QStringLiteral("Impossible d'ouvrir le fichier %1").arg(chemin));
+    chargement.reset(new TChargement(this, chemin, genre));
+    TChargement& c = *chargement;
+    prepare_progression(c.progression, nom);
+    if (!c.fichier.open(QIODevice::ReadOnly)) {
+        chargement.reset();
+        QMessageBox::warning(this, QStringLiteral("Probelog"),
+                             QStringLiteral("Impossible d'ouvrir le fichier %1").arg(chemin));
+        emit chargement_fini();
         return;
     }
+    c.taille = c.fichier.size();
+    if (c.taille > 0) c.contenu.reserve(c.taille);
+    // No acquisition and no other file while this one is opened.
+    c.start_actif = Button_START->isEnabled();
+    Button_START->setEnabled(false);
+    connect(&c.progression, &QProgressDialog::canceled, this, [this] {
+        // Abandoned: no step more; the dialog is let go once its button has been answered.
+        chargement->tranches.stop();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                // The file's name stays, in its usual colour; nothing was loaded.
+                if (chargement && chargement->lecteur) colore(Label22, couleur_texte(Label19));
+                termine_chargement();
+            },
+            Qt::QueuedConnection);
+    });
+    connect(&c.tranches, &QTimer::timeout, this, [this] { tranche_chargement(); });
+    c.tranches.start(0);
+}
+
+void TForm1::tranche_chargement() {
+    TChargement& c = *chargement;
+    if (c.lecteur) {
+        QElapsedTimer chrono;
+        chrono.start();
+        while (!c.lecteur->avance(rangees_par_pas))
+            if (chrono.elapsed() >= duree_tranche_ms) {
+                avance(c.progression, 1, c.lecteur->faites(), c.lecteur->total());
+                return;
+            }
+        fin_analyse();
+        return;
+    }
+    const QByteArray lu = c.fichier.read(taille_morceau);
+    if (!lu.isEmpty()) {
+        c.contenu += lu;
+        avance(c.progression, 0, c.contenu.size(), c.taille);
+        return;
+    }
+    if (c.fichier.error() && !c.fichier.atEnd()) {
+        c.tranches.stop();
+        c.progression.reset();
+        QMessageBox::warning(this, QStringLiteral("Probelog"),
+                             QStringLiteral("Impossible d'ouvrir le fichier %1").arg(c.chemin));
+        termine_chargement();
+        return;
+    }
+    fin_lecture();
+}
+
+void TForm1::fin_lecture() {
+    TChargement& c = *chargement;
+    // The questions below wait for the operator: no step meanwhile.
+    c.tranches.stop();
     QList<QByteArray> lignes;
     {
         TCurseur_attente attente;
-        lignes = decoupe_lignes(contenu);
-        contenu = QByteArray();
+        lignes = decoupe_lignes(c.contenu);
+        c.contenu = QByteArray();
     }
     Memo3->setGeometry(Edit_y1_graduation->x(), 40, width() - Edit_y1_graduation->x() - 50, 345);
     const QByteArray& repere = programme.multimetre_actif.fin_de_bloc;
     const int longueur = longueur_bloc(lignes, repere);
+    const QString nom = c.nom;
 
     // The other kind than asked: the operator sees the file's lines and decides.
     const auto confirme = [&](const QString& question) {
-        progression.reset();
+        c.progression.reset();
         montre_memo3(lignes);
         const bool oui = QMessageBox::question(this, QStringLiteral("Probelog"), question,
                                                QMessageBox::Yes | QMessageBox::No |
@@ -204,25 +313,41 @@ void TForm1::ouvre_fichier(const QString& chemin, int genre) {
         Memo3->hide();
         return oui;
     };
-    if (genre == 1) {
+    // An instrument's log is replayed by the session once the opening is over.
+    const auto relit = [&] {
+        termine_chargement();
+        relit_fichier_auto(nom, lignes, longueur);
+    };
+    if (c.genre == 1) {
         if (longueur == 0)
-            charge_fichier_enregistrement(chemin, std::move(lignes), progression);
+            charge_fichier_enregistrement(std::move(lignes));
         else if (confirme(QStringLiteral(" problème avec le fichier <") + nom +
                           QStringLiteral(">\n\n il semble que c'est un fichier d'acquisition "
                                          "Automatique du multimètre  \n\n le traiter ainsi ?\n\n"
                                          " longueur d'un bloc = ") +
                           QString::number(longueur)))
-            relit_fichier_auto(nom, lignes, longueur);
+            relit();
+        else
+            termine_chargement();
     } else {
         if (longueur != 0)
-            relit_fichier_auto(nom, lignes, longueur);
+            relit();
         else if (confirme(QStringLiteral(" Aucun bloc détecté avec le repère fin de bloc <") +
                           depuis_1252(repere) + QStringLiteral("> dans le fichier <") + nom +
                           QStringLiteral(">\n\n il semble que c'est un fichier ProbeLOG  "
                                          "(vérifier ce repère dans les paramètres)\n\n Traiter "
                                          "comme un fichier ProbeLOG ?\n\n")))
-            charge_fichier_enregistrement(chemin, std::move(lignes), progression);
+            charge_fichier_enregistrement(std::move(lignes));
+        else
+            termine_chargement();
     }
+}
+
+void TForm1::termine_chargement() {
+    if (!chargement) return;
+    Button_START->setEnabled(chargement->start_actif);
+    chargement.reset();
+    emit chargement_fini();
 }
 
 void TForm1::montre_memo3(const QList<QByteArray>& lignes) {
@@ -239,34 +364,37 @@ void TForm1::montre_memo3(const QList<QByteArray>& lignes) {
     Memo3->raise();
 }
 
-void TForm1::charge_fichier_enregistrement(const QString& chemin, QList<QByteArray> lignes,
-                                           QProgressDialog& progression) {
-    TCurseur_attente attente;
-    const QString nom = QFileInfo(chemin).fileName();
-    Label22->setText(nom);
+void TForm1::charge_fichier_enregistrement(QList<QByteArray> lignes) {
+    TChargement& c = *chargement;
+    c.attente.emplace();
+    Label22->setText(c.nom);
     colore(Label22, couleur_texte(CheckBox_y2));
-    // Nothing of the program changes until the file is read whole.
-    TFichier_enregistrement fichier;
-    const bool lu =
-        lit_lignes_enregistrement(std::move(lignes), fichier, [&](qint64 faites, qint64 total) {
-            return avance(progression, 1, faites, total);
-        });
-    progression.reset();
-    if (!lu) {
+    c.lecteur = std::make_unique<TLecteur_enregistrement>(std::move(lignes));
+    c.tranches.start(0);
+}
+
+void TForm1::fin_analyse() {
+    TChargement& c = *chargement;
+    c.tranches.stop();
+    c.progression.reset();
+    if (!c.lecteur->lu()) {
         colore(Label22, couleur_texte(Label19));
-        if (!progression.wasCanceled())
-            QMessageBox::warning(this, QStringLiteral("Probelog"),
-                                 QStringLiteral("Fichier <") + nom + QStringLiteral("> : ") +
-                                     fichier.erreur + QStringLiteral("\n\nrien n'a été chargé."));
+        QMessageBox::warning(this, QStringLiteral("Probelog"),
+                             QStringLiteral("Fichier <") + c.nom + QStringLiteral("> : ") +
+                                 c.lecteur->resultat().erreur +
+                                 QStringLiteral("\n\nrien n'a été chargé."));
+        termine_chargement();
         return;
     }
-    precise_t0_par_bilan(chemin, fichier);
-    adopte_fichier_enregistrement(programme, rapport(), std::move(fichier), nom);
+    TFichier_enregistrement fichier = std::move(c.lecteur->resultat());
+    precise_t0_par_bilan(c.chemin, fichier);
+    adopte_fichier_enregistrement(programme, rapport(), std::move(fichier), c.nom);
     if (form3) {
         // The four charts show the file's points, not an earlier test's.
         form3->reconstruit_graphes();
     }
     colore(Label22, couleur_texte(Label19));
+    termine_chargement();
 }
 
 void TForm1::relit_fichier_auto(const QString& nom, const QList<QByteArray>& lignes, int longueur) {

@@ -24,6 +24,7 @@
 #include "app/fenetre_principale.h"
 #include "app/question_3_boutons.h"
 #include "app/vue_image.h"
+#include "attente_chargement.h"
 #include "graphes/fenetre_graphes.h"
 #include "outils_tests.h"
 #include "parametres/fenetre/fenetre_parametres.h"
@@ -153,7 +154,10 @@ TEST_F(CitationsAide, ChaqueLegendeCiteeEstDansLesFenetres) {
     const QString chemin = travail.filePath(QStringLiteral("essai.txt"));
     ASSERT_TRUE(ecrit_fichier(chemin, texte));
     form1->choix_fichier = [&chemin](const QString&, const QString&) { return chemin; };
-    pendant([this] { form1->Button_open_file->click(); });
+    pendant([this] {
+        form1->Button_open_file->click();
+        attend_fin_chargement(*form1);
+    });
     ASSERT_EQ(programme.stock.nb_mesures, 120);
     collecte(form1.get(), textes);
     // A right click on the curve of an opened test: the question of t0 afterwards.

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include "acquisition/bilan.h"
 #include "app/fenetre_principale.h"
 #include "app/question_3_boutons.h"
+#include "attente_chargement.h"
 #include "outils_tests.h"
 #include "parametres/fichiers_parametres.h"
 #include "pilote_session.h"
@@ -170,7 +172,9 @@ protected:
         });
         attente.start(10);
         form1->Button_open_file->click();
-        // An instrument's log is replayed by the session on its own events.
+        // The file is read and loaded on the event loop's turns, the questions answered
+        // meanwhile; an instrument's log is then replayed by the session on its own events.
+        EXPECT_TRUE(attend_fin_chargement(*form1));
         attend_fin_session(*form1->session);
         attente.stop();
         return question;
@@ -423,6 +427,82 @@ TEST_F(Ouverture, FichierIllisibleOuMalForme) {
         EXPECT_EQ(programme.stock.nb_mesures, 69);
         EXPECT_EQ(programme.lignes.principales, enregistrement);
     }
+}
+
+// A long file is loaded on the event loop's turns: the window answers meanwhile but holds back
+// the operator's clicks, Start and open wait; "Annuler" abandons it and the program keeps what
+// it held.
+TEST_F(Ouverture, ChargementLongAbandonneSansRienChanger) {
+    ouvre(1, chemin("essai.txt"), QMessageBox::No);
+    ASSERT_EQ(programme.stock.nb_mesures, 69);
+    QByteArray gros = enregistrement[0] + "\r\n";
+    for (int n = 1; n <= 300000; ++n)
+        gros += "01/05/2024 14:" + QByteArray::number(n / 60 % 60).rightJustified(2, '0') + ':' +
+                QByteArray::number(n % 60).rightJustified(2, '0') + '\t' + QByteArray::number(n) +
+                "\t04:19:39\t\t " + QByteArray::number(600 + n % 7) + ",000\t22,9\r\n";
+    ASSERT_TRUE(ecrit_fichier(chemin("gros.txt"), gros));
+
+    fichier_choisi = chemin("gros.txt");
+    QString boites;
+    QTimer reponses;
+    QObject::connect(&reponses, &QTimer::timeout, [&] {
+        QWidget* boite = QApplication::activeModalWidget();
+        if (auto* q = qobject_cast<TQuestion_3_boutons*>(boite)) q->bouton(1)->click();
+        if (auto* m = qobject_cast<QMessageBox*>(boite)) {
+            boites += m->text();
+            m->reject();
+        }
+    });
+    reponses.start(10);
+    form1->Button_open_file->click();
+    reponses.stop();
+    ASSERT_TRUE(form1->chargement_en_cours());
+    EXPECT_FALSE(form1->Button_START->isEnabled());
+    EXPECT_FALSE(form1->Button_open_file->isEnabled());
+    auto* progression = form1->findChild<QProgressDialog*>(QStringLiteral("progression_ouverture"));
+    ASSERT_NE(progression, nullptr);
+    EXPECT_FALSE(progression->isModal());
+    EXPECT_EQ(progression->labelText(), QStringLiteral("Lecture de gros.txt"));
+    // Shown at once rather than after a second.
+    progression->setMinimumDuration(0);
+
+    // Once the rows are being loaded: a click on the window changes nothing, then "Annuler".
+    bool vu_pendant_le_chargement = false;
+    const bool demo = form1->CheckBox_demo->isChecked();
+    QTimer annule;
+    QObject::connect(&annule, &QTimer::timeout, [&] {
+        if (!form1->chargement_en_cours() || !progression->isVisible() ||
+            progression->value() <= 1000)
+            return;
+        annule.stop();
+        vu_pendant_le_chargement = true;
+        QTest::mouseClick(form1->CheckBox_demo, Qt::LeftButton);
+        auto* annuler = progression->findChild<QPushButton*>();
+        ASSERT_NE(annuler, nullptr);
+        EXPECT_EQ(annuler->text(), QStringLiteral("Annuler"));
+        annuler->click();
+    });
+    annule.start(5);
+    reponses.start(10);
+    ASSERT_TRUE(attend_fin_chargement(*form1));
+    reponses.stop();
+    annule.stop();
+    EXPECT_TRUE(vu_pendant_le_chargement);
+    EXPECT_EQ(form1->CheckBox_demo->isChecked(), demo);
+    EXPECT_TRUE(boites.isEmpty()) << boites.toStdString();
+    EXPECT_EQ(form1->findChild<QProgressDialog*>(QStringLiteral("progression_ouverture")), nullptr);
+    // Nothing of the program changed.
+    EXPECT_EQ(programme.stock.nb_mesures, 69);
+    EXPECT_EQ(programme.lignes.principales, enregistrement);
+    EXPECT_EQ(form1->Label_n->text(), QStringLiteral("69"));
+    EXPECT_EQ(form1->Label22->palette().color(QPalette::WindowText),
+              form1->Label19->palette().color(QPalette::WindowText));
+    EXPECT_TRUE(form1->Button_START->isEnabled());
+    EXPECT_EQ(form1->Button_START->text(), QStringLiteral("Continue"));
+    EXPECT_TRUE(form1->Button_open_file->isEnabled());
+    // The window opens files again.
+    ouvre(1, chemin("essai.txt"), QMessageBox::No);
+    EXPECT_EQ(programme.stock.nb_mesures, 69);
 }
 
 TEST_F(Ouverture, FichierDeposeSurLaFenetre) {

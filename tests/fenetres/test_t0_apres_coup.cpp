@@ -28,6 +28,7 @@
 #include "app/fenetre_principale.h"
 #include "app/panneau_repertoire.h"
 #include "app/vue_image.h"
+#include "attente_chargement.h"
 #include "form1_fixture.h"
 #include "outils_tests.h"
 #include "parametres/fichiers_parametres.h"
@@ -284,6 +285,7 @@ TEST_F(T0ApresCoup, ClicDroitSurLaCourbeCommeLExecutionSansFenetre) {
         SCOPED_TRACE(source.nom);
         ouvre_fenetre();
         form1->ouvre_fichier(entree(source.fichier), source.genre);
+        ASSERT_TRUE(attend_fin_chargement(*form1));
         ASSERT_TRUE(attend_fin_session(*form1->session));
         ASSERT_GT(programme->stock.nb_mesures, 200);
         ASSERT_FALSE(programme->etat.t0_marque());
@@ -387,6 +389,7 @@ TEST_F(T0ApresCoup, DateEtHeureTapeesCommeLExecutionSansFenetre) {
         SCOPED_TRACE(c.nom);
         ouvre_fenetre();
         form1->ouvre_fichier(entree("essai.txt"), 1);
+        ASSERT_TRUE(attend_fin_chargement(*form1));
         ASSERT_EQ(programme->stock.nb_mesures, 400);
         QString propose;
         const QStringList textes = clic_droit(
