@@ -84,7 +84,8 @@ void TRapport_fenetres::pose(QLabel* l, const std::optional<QString>& t) {
 }
 
 void TRapport_fenetres::pose(QLineEdit* e, const std::optional<QString>& t) {
-    if (e && t) e->setText(*t);
+    // The same text again changes nothing: the field is not repainted, its cursor stays.
+    if (e && t && e->text() != *t) e->setText(*t);
 }
 
 void TRapport_fenetres::pose(QAbstractButton* b, const std::optional<QString>& t) {
@@ -95,6 +96,10 @@ void TRapport_fenetres::colore(QWidget* w, const std::optional<TCouleur>& c) {
     if (!w || !c) return;
     QPalette p = w->palette();
     const QColor couleur(rouge(*c), vert(*c), bleu(*c));
+    // A palette set again repaints the control and its children: only a new colour is set.
+    if (p.color(QPalette::WindowText) == couleur && p.color(QPalette::ButtonText) == couleur &&
+        p.color(QPalette::Text) == couleur)
+        return;
     p.setColor(QPalette::WindowText, couleur);
     p.setColor(QPalette::ButtonText, couleur);
     p.setColor(QPalette::Text, couleur);
