@@ -39,6 +39,10 @@ struct Cas {
     std::function<void(TForm1&)> ouvre;
 };
 
+void PrintTo(const Cas& c, std::ostream* os) {
+    *os << c.nom;
+}
+
 QByteArray enregistrement(int mode, int i) {
     const QByteArray valeur = QByteArray::number(500 + i);
     const QByteArray heure =
