@@ -81,7 +81,6 @@ void TLecteur_caracteres::veille() {
 
 TSuite_caracteres TLecteur_caracteres::pas_demo() {
     rapport.traite_evenements();
-    if (programme.journal) programme.journal->veille(programme, rapport);
     ++programme.etat.demo.compteur_demo;
     return traite(texte_demo(programme));
 }
@@ -89,7 +88,6 @@ TSuite_caracteres TLecteur_caracteres::pas_demo() {
 TSuite_caracteres TLecteur_caracteres::pas(QString texte_recu, int nombre) {
     TEtat_acquisition& etat = programme.etat;
     rapport.traite_evenements();
-    if (programme.journal) programme.journal->veille(programme, rapport);
     if (nombre > 0) {
         ++etat.nb_lectures;
         rapport.journal(QString::number(nombre) + QStringLiteral(" caractères "));
@@ -104,6 +102,14 @@ TSuite_caracteres TLecteur_caracteres::pas(QString texte_recu, int nombre) {
 }
 
 TSuite_caracteres TLecteur_caracteres::traite(QString texte_recu) {
+    const TSuite_caracteres suite = decode_texte(std::move(texte_recu));
+    // The point this pass stored is in the journal before anything else happens: a killed
+    // program loses none.
+    if (programme.journal) programme.journal->veille(programme, rapport);
+    return suite;
+}
+
+TSuite_caracteres TLecteur_caracteres::decode_texte(QString texte_recu) {
     TEtat_acquisition& etat = programme.etat;
     decompte_bouton_go(programme, rapport, legende_go);
 

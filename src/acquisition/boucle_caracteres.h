@@ -44,6 +44,7 @@ public:
 
 private:
     TSuite_caracteres traite(QString texte_recu);
+    TSuite_caracteres decode_texte(QString texte_recu);
 
     TProgramme& programme;
     TRapport& rapport;

@@ -41,7 +41,7 @@ void TLecteur_lignes::veille() {
 
 bool TLecteur_lignes::pas(QString ligne) {
     rapport.traite_evenements();
-    veille();
+    decompte_bouton_go(programme, rapport, legende_go);
     ligne = nettoie(ligne);
     contexte.diagnostic.ligne_recue(ligne, programme.multimetre_actif, programme.horloge(),
                                     rapport);
@@ -52,6 +52,9 @@ bool TLecteur_lignes::pas(QString ligne) {
     TCompteurs compteurs;
     compteurs.lectures = QString::number(etat.nb_lectures);
     rapport.montre(compteurs);
+    // The point this line stored is in the journal before anything else happens: a killed
+    // program loses none.
+    if (programme.journal) programme.journal->veille(programme, rapport);
     return !etat.arret;
 }
 
@@ -275,8 +278,7 @@ QString nombre_groupe(std::int32_t n) {
 }
 
 void rejoue_lignes(TProgramme& programme, TRapport& rapport, QStringList lignes) {
-    lignes.append(QStringLiteral("fin"));
-    TSource_relecture source(lignes, programme.etat);
+    TSource_lignes_relues source(std::move(lignes), programme.etat);
     rejoue(programme, rapport, source);
 }
 

@@ -589,22 +589,18 @@ bool decode_enregistrement(TProgramme& programme, TRapport& rapport, TVariante_d
     TAxes axes;
     suivi_axes(m, axes, g1, g2);
 
-    if (g1 > etat.resultats.max_lu1) {
-        etat.resultats.max_lu1 = g1;
-        axes.y[1].max_lu = regional::format_fixe(g1, 5, 1);
-    }
-    if (g1 < etat.resultats.min_lu1) {
-        etat.resultats.min_lu1 = g1;
-        axes.y[1].min_lu = regional::format_fixe(g1, 5, 1);
-    }
-    if (g2 > etat.resultats.max_lu2) {
-        etat.resultats.max_lu2 = g2;
-        axes.y[2].max_lu = regional::format_fixe(g2, 5, 1);
-    }
-    if (g2 < etat.resultats.min_lu2) {
-        etat.resultats.min_lu2 = g2;
-        axes.y[2].min_lu = regional::format_fixe(g2, 5, 1);
-    }
+    // A new extreme read is kept and shown; the others are left as they are.
+    const auto retient = [](bool depasse, double valeur, double& extreme,
+                            std::optional<QString>& texte) {
+        if (!depasse) return;
+        extreme = valeur;
+        texte = regional::format_fixe(valeur, 5, 1);
+    };
+    TResultats_en_cours& r = etat.resultats;
+    retient(g1 > r.max_lu1, g1, r.max_lu1, axes.y[1].max_lu);
+    retient(g1 < r.min_lu1, g1, r.min_lu1, axes.y[1].min_lu);
+    retient(g2 > r.max_lu2, g2, r.max_lu2, axes.y[2].max_lu);
+    retient(g2 < r.min_lu2, g2, r.min_lu2, axes.y[2].min_lu);
     rapport.montre(axes);
 
     valeurs.valeur[1] =

@@ -106,11 +106,7 @@ bool TSession::ouvre_lignes(const QString& config) {
         rapport.message(erreur.message());
         return false;
     }
-    // A line that does not end is handed over once the instrument has been quiet this long.
-    const int silence_ms = timeouts_com + 1;
-    bool ok = true;
-    if (!reglages.mode_demo)
-        ok = lecture->ouvre(programme.config_com, TLecture_port::TDecoupage::lignes, silence_ms);
+    const bool ok = reglages.mode_demo || ouvre_port(true);
     const QString ligne_journal = QStringLiteral(" Open ") + config +
                                   QStringLiteral(" timeouts = ") + QString::number(timeouts_com);
     if (!ok) {
@@ -119,41 +115,46 @@ bool TSession::ouvre_lignes(const QString& config) {
         signale_echec_ouverture(rapport, programme.config_com, lecture->erreur());
         return false;
     }
-    // The line mode's modem lines are the settings' (RTS on keeps some instruments sending).
-    lecture->port().dtr(reglages.dtr);
-    lecture->port().rts(reglages.rts);
     rapport.journal(ligne_journal);
 
     actif = true;
     relit = false;
     lecteur_lignes = std::make_unique<TLecteur_lignes>(programme, rapport);
-    if (programme.reconnexion && !reglages.mode_demo) {
-        // A lost port is opened again as above, modem lines included.
-        reconnexion = std::make_unique<TReconnexion>(rapport, [this, silence_ms] {
-            if (!lecture->ouvre(programme.config_com, TLecture_port::TDecoupage::lignes,
-                                silence_ms))
-                return false;
-            lecture->port().dtr(programme.reglages.dtr);
-            lecture->port().rts(programme.reglages.rts);
-            return true;
-        });
-        reconnexion->chaque_seconde = [this] { affiche_horloges(programme, rapport); };
-    }
+    if (!reglages.mode_demo) prepare_reconnexion(true);
     return true;
+}
+
+bool TSession::ouvre_port(bool lignes) {
+    const bool ouvert =
+        lignes
+            // A line that does not end is handed over once the instrument has been quiet this
+            // long.
+            ? lecture->ouvre(programme.config_com, TLecture_port::TDecoupage::lignes,
+                             timeouts_com + 1)
+            : lecture->ouvre(programme.config_com, TLecture_port::TDecoupage::caracteres,
+                             TLecture_port::silence_caracteres_ms);
+    if (!ouvert) return false;
+    // The line mode's modem lines are the settings' (RTS on keeps some instruments sending);
+    // the character mode holds RTS on and DTR off whatever the settings.
+    lecture->port().dtr(lignes && programme.reglages.dtr);
+    lecture->port().rts(!lignes || programme.reglages.rts);
+    return true;
+}
+
+void TSession::prepare_reconnexion(bool lignes) {
+    if (!programme.reconnexion) return;
+    // A lost port is opened again as it was opened, modem lines included.
+    reconnexion =
+        std::make_unique<TReconnexion>(rapport, [this, lignes] { return ouvre_port(lignes); });
+    reconnexion->chaque_seconde = [this] { affiche_horloges(programme, rapport); };
 }
 
 bool TSession::ouvre_caracteres(const QString& config) {
     const TReglages& reglages = programme.reglages;
-    if (!reglages.mode_demo) {
-        if (!lecture->ouvre(programme.config_com, TLecture_port::TDecoupage::caracteres,
-                            TLecture_port::silence_caracteres_ms)) {
-            rapport.journal(QStringLiteral(" _Open ") + config + QStringLiteral("  erreur"));
-            signale_echec_ouverture(rapport, programme.config_com, lecture->erreur());
-            return false;
-        }
-        // The character mode holds RTS on and DTR off whatever the settings.
-        lecture->port().rts(true);
-        lecture->port().dtr(false);
+    if (!reglages.mode_demo && !ouvre_port(false)) {
+        rapport.journal(QStringLiteral(" _Open ") + config + QStringLiteral("  erreur"));
+        signale_echec_ouverture(rapport, programme.config_com, lecture->erreur());
+        return false;
     }
     rapport.journal(QStringLiteral(" _Open ") + config);
     actif = true;
@@ -162,16 +163,8 @@ bool TSession::ouvre_caracteres(const QString& config) {
     if (lecteur_caracteres->demo()) {
         minuteur_demo.setInterval(pas_demo_ms >= 0 ? pas_demo_ms : reglages.demo_rapide ? 10 : 970);
         minuteur_demo.start();
-    } else if (programme.reconnexion) {
-        reconnexion = std::make_unique<TReconnexion>(rapport, [this] {
-            if (!lecture->ouvre(programme.config_com, TLecture_port::TDecoupage::caracteres,
-                                TLecture_port::silence_caracteres_ms))
-                return false;
-            lecture->port().rts(true);
-            lecture->port().dtr(false);
-            return true;
-        });
-        reconnexion->chaque_seconde = [this] { affiche_horloges(programme, rapport); };
+    } else {
+        prepare_reconnexion(false);
     }
     return true;
 }
@@ -180,12 +173,8 @@ void TSession::execute(std::function<void()> pas) {
     passes_en_attente.append(std::move(pas));
     if (en_passage) return;
     en_passage = true;
-    while (!passes_en_attente.isEmpty() && !fin_demandee) {
+    while (!passes_en_attente.isEmpty() && !fin_demandee)
         passes_en_attente.takeFirst()();
-        // The point a pass stored is in the journal before anything else happens: a killed
-        // program loses none.
-        if (actif && !relit && programme.journal) programme.journal->veille(programme, rapport);
-    }
     passes_en_attente.clear();
     en_passage = false;
     if (fin_demandee) termine_maintenant();

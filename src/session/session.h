@@ -73,6 +73,10 @@ private:
     bool ouvre_et_lit();
     bool ouvre_lignes(const QString& config);
     bool ouvre_caracteres(const QString& config);
+    // Opens the instrument's port for the line or character mode, with that mode's modem lines.
+    bool ouvre_port(bool lignes);
+    // A lost port will be opened again as ouvre_port opened it (unless the settings say not).
+    void prepare_reconnexion(bool lignes);
     void sur_ligne(const QString& ligne);
     void sur_texte(const QString& texte, int nombre);
     void sur_pas_demo();

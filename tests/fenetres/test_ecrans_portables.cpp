@@ -123,41 +123,44 @@ TEST_F(EcransPortables, ParametresEtGraphesEntiers) {
 TEST_F(EcransPortables, MessagesRougesEntiers) {
     form1->show();
     // Each text goes to its label as the core's record of it.
-    const auto montre = [this](const char* objet, const QString& texte) {
-        TRapport& r = form1->rapport();
-        const QByteArray nom(objet);
-        if (nom == "Label_liaison") {
-            TLiaison l;
-            l.attente = texte;
-            r.montre(l);
-        } else if (nom == "Label_zero") {
-            TResultats_traceur t;
-            t.zero = texte;
-            r.montre(t);
-        } else if (nom == "Label_config") {
-            TInstrument_affiche i;
-            i.config_com = texte;
-            r.montre(i);
-        } else if (nom == "Label_rejets") {
-            TCompteurs c;
-            c.rejets = texte;
-            r.montre(c);
-        } else if (nom == "Label7") {
-            TDiagnostic d;
-            d.intervalles = texte;
-            r.montre(d);
-        }
-    };
+    using TMontre = void (*)(TRapport&, const QString&);
     const struct {
         const char* objet;
         QString texte;
+        TMontre montre;
     } messages[] = {
-        {"Label_liaison", QStringLiteral("liaison perdue : attente du multimètre depuis 86399 s")},
-        {"Label_zero", QStringLiteral("base = 12345,678    dhMAX = 12345,678    hMAX = 12345,678 "
-                                      "   aire[mS/cm.s]x1000 =  12345678,12345 ")},
-        {"Label_config", QStringLiteral("/dev/ttyUSB0: bauds=115200 parity=N data=8 stop=1")},
-        {"Label_rejets", QStringLiteral("lignes rejetées : 1 234 567")},
-        {"Label7", QStringLiteral("? rapport des intervalles 1e+01")},
+        {"Label_liaison", QStringLiteral("liaison perdue : attente du multimètre depuis 86399 s"),
+         [](TRapport& r, const QString& t) {
+             TLiaison l;
+             l.attente = t;
+             r.montre(l);
+         }},
+        {"Label_zero",
+         QStringLiteral("base = 12345,678    dhMAX = 12345,678    hMAX = 12345,678 "
+                        "   aire[mS/cm.s]x1000 =  12345678,12345 "),
+         [](TRapport& r, const QString& t) {
+             TResultats_traceur resultats;
+             resultats.zero = t;
+             r.montre(resultats);
+         }},
+        {"Label_config", QStringLiteral("/dev/ttyUSB0: bauds=115200 parity=N data=8 stop=1"),
+         [](TRapport& r, const QString& t) {
+             TInstrument_affiche i;
+             i.config_com = t;
+             r.montre(i);
+         }},
+        {"Label_rejets", QStringLiteral("lignes rejetées : 1 234 567"),
+         [](TRapport& r, const QString& t) {
+             TCompteurs c;
+             c.rejets = t;
+             r.montre(c);
+         }},
+        {"Label7", QStringLiteral("? rapport des intervalles 1e+01"),
+         [](TRapport& r, const QString& t) {
+             TDiagnostic d;
+             d.intervalles = t;
+             r.montre(d);
+         }},
     };
     const QString echec = QStringLiteral(
         "sauvegarde automatique impossible à 10H17 : disque plein (Aucun espace disponible sur le "
@@ -168,8 +171,8 @@ TEST_F(EcransPortables, MessagesRougesEntiers) {
         QApplication::processEvents();
         for (const auto& m : messages) {
             // Twice: a text set again after a narrower one keeps its best size.
-            montre(m.objet, QStringLiteral("x"));
-            montre(m.objet, m.texte);
+            m.montre(form1->rapport(), QStringLiteral("x"));
+            m.montre(form1->rapport(), m.texte);
         }
         form1->rapport().avertissement(echec);
         QApplication::processEvents();
